@@ -23,6 +23,12 @@ namespace ef {
 inline constexpr float kDesignWidth = 1280;
 inline constexpr float kDesignHeight = 720;
 
+// Component-wise product (tinting) and linear mix of colours.
+constexpr Color modulate(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+constexpr Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 enum class DrawSpace : std::uint8_t { World, Screen };
 enum class FontKind : std::uint8_t { Latin, Cjk };
 enum class HAlign : std::uint8_t { Left, Center, Right };
@@ -48,6 +54,16 @@ struct Affine2 {
     static Affine2 trs(Vec2 t, float degrees, Vec2 scale);
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const;  // this after o
+};
+
+// A colour ramp over submitted points, in their coordinates before the
+// transform: Linear runs from `from` (start) to `to` (end); Radial from the
+// centre `from` (start) to the distance |to - from| (end). Clamped outside.
+struct Gradient {
+    enum class Kind : std::uint8_t { Linear, Radial } kind = Kind::Linear;
+    Vec2 from, to;
+    Color start, end;
+    Color at(Vec2 p) const;
 };
 
 struct Vertex {
@@ -90,7 +106,7 @@ struct View {
 class DrawList {
 public:
     // Starts a frame: empties the lists (keeping capacity), resets key,
-    // transform and clip.
+    // transform, clip, tint and gradient.
     void begin(const View& view);
     const View& view() const { return view_; }
 
@@ -101,6 +117,12 @@ public:
     const Affine2& transform() const { return transform_; }
     void setClip(const Rect& r);  // screen space
     void clearClip() { clipped_ = false; }
+    // Multiplied into the colour of every later vertex and text run.
+    void setTint(Color c) { tint_ = c; }
+    Color tint() const { return tint_; }
+    // Multiplied into the colour of later vertices (before the tint).
+    void setGradient(const Gradient& g) { gradient_ = g; hasGradient_ = true; }
+    void clearGradient() { hasGradient_ = false; }
 
     // Shapes (points go through the transform).
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
@@ -154,6 +176,9 @@ private:
     View view_;
     SortKey key_;
     Affine2 transform_;
+    Color tint_;
+    Gradient gradient_;
+    bool hasGradient_ = false;
     bool clipped_ = false;
     Rect clip_;
     std::uint32_t nextSequence_ = 0;

@@ -132,3 +132,5 @@ private:
 };
 
 }  // namespace ef
+
+#include "engine/core/object_templates.h"

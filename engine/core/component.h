@@ -76,7 +76,12 @@ private:
     const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
+    bool createdHookRan_ = false;
     bool enabledHookRan_ = false;  // onEnabled ran without a matching onDisabled
+    std::size_t slot_ = 0;         // index in the runtime's component list
 };
 
 }  // namespace ef
+
+// Component users also get the class registry and Object's template members.
+#include "engine/core/class_registry.h"

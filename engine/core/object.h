@@ -91,6 +91,7 @@ private:
     friend class Runtime;
     void hierarchyChanged();
     void refreshActive(bool parentActive);
+    void runActivationHooks(Component& c);
     Component& attach(std::unique_ptr<Component> c, const ClassInfo& cls);
 
     Runtime* runtime_;
@@ -102,8 +103,10 @@ private:
     bool activeInHierarchy_ = false;  // set once the runtime activates the object
     bool destroyPending_ = false;
     bool kept_ = false;
-    bool created_ = false;  // created hooks have run
+    bool created_ = false;  // set up: hooks may run
     double destroyAt_ = -1;
+    std::string originSource_;  // file and id the object was created from (kept-object deduplication)
+    int originId_ = 0;
     Transform transform_;
     DesignShape designShape_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -111,4 +114,3 @@ private:
 
 }  // namespace ef
 
-#include "engine/core/object_templates.h"

@@ -83,6 +83,7 @@ public:
     Platform& platform() { return *platform_; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    bool inFrame() const { return inFrame_; }
     void openUrl(const std::string& url) { platform_->openUrl(url); }
 
     // Modules.
@@ -103,11 +104,35 @@ public:
     // Destroys every object that is not kept across loads (scene switch).
     void unloadSceneObjects();
 
+    // Loads template files named by TemplateRef fields (set up by the scene module).
+    using TemplateLoader = std::function<std::shared_ptr<const ObjectTree>(std::string_view path)>;
+    void setTemplateLoader(TemplateLoader loader) { templateLoader_ = std::move(loader); }
+    const TemplateLoader& templateLoader() const { return templateLoader_; }
+
 private:
     friend class Object;
     friend class Component;
-    struct SequenceEntry;
-    struct InvokeEntry;
+    struct SequenceEntry {
+        Sequence::Handle handle;
+        Component* owner = nullptr;
+        ObjectId object;
+        std::string name;
+        unsigned long long id = 0;
+        WaitRequest wait;
+        double wakeTime = 0;
+        unsigned long long waitFrame = 0;
+        bool waitedInEndOfFrame = false;
+        bool running = false;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner = nullptr;
+        ObjectId object;
+        std::string method;
+        double due = 0;
+        unsigned long long frame = 0;
+        bool dead = false;
+    };
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 1;
@@ -120,10 +145,12 @@ private:
     void startComponent(Component& c);
     void physicsSteps();
     void resumeSequences(bool endOfFrame);
+    void recordWait(SequenceEntry& e);
     void runInvokes();
     void processDestroys();
     void destroyNow(Object& object);
     void stopSequencesOf(const Object& object);
+    void stopSequencesWhere(const std::function<bool(const SequenceEntry&)>& match);
     void deliverPause();
     std::vector<Object*> copySubtree(const Object& original, Transform* parent);
 
@@ -153,8 +180,11 @@ private:
     unsigned long long nextSequenceId_ = 1;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;
+    TemplateLoader templateLoader_;
+    float smoothUnscaled_ = 0;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool inEndOfFrame_ = false;
 };
 
 // Shortcuts for game code.

@@ -53,6 +53,7 @@ public:
 
 private:
     friend class Object;
+    friend class Runtime;
     void detachForDestroy();
 
     Object* owner_;

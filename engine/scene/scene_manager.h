@@ -78,7 +78,7 @@ public:
 
     // Runtime side: applies a pending switch at the end of the frame.
     void applyPendingSwitch();
-    bool switchPending() const { return pending_.has_value() || pendingAsync_ != nullptr; }
+    bool switchPending() const { return pending_.has_value(); }
 
 private:
     bool request(const SceneEntry* entry, const std::string& what);
@@ -91,7 +91,6 @@ private:
     SceneEntry active_;
     std::optional<SceneEntry> pending_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
-    std::shared_ptr<AsyncSceneLoad> pendingAsync_;
     std::map<int, std::function<void(const SceneEntry&)>> listeners_;
     int nextListener_ = 1;
     std::function<void()> startupHook_;

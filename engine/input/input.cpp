@@ -29,6 +29,16 @@ std::optional<Button> buttonFromName(std::string_view name) {
     return std::nullopt;
 }
 
+const char* buttonName(Button button) {
+    switch (button) {
+        case Button::Jump: return "Jump";
+        case Button::Fire1: return "Fire1";
+        case Button::Fire2: return "Fire2";
+        case Button::Count: break;
+    }
+    return "Jump";
+}
+
 bool Input::anyKeyDown() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
 
 float Input::axis(std::string_view name) const {

@@ -22,6 +22,7 @@ const char* keyName(Key key);
 
 enum class Button { Jump, Fire1, Fire2, Count };
 std::optional<Button> buttonFromName(std::string_view name);
+const char* buttonName(Button button);
 
 enum class PointerPhase { Down, Move, Up };
 

@@ -1,0 +1,51 @@
+#pragma once
+// Input scripts: recorded or hand-written input, one event a line.
+//
+//   scene NAME                 frames on the following lines count from the first frame of scene NAME
+//   F key down|up KEY          KEY: LeftArrow RightArrow UpArrow DownArrow Escape Space Return Tab, letters
+//   F press|release NAME       hold / let go the active UI object NAME with a pointer of its own
+//   F click NAME               press on frame F, release on frame F+1
+//   F pointer down|move|up ID X Y   design pixels, origin top left
+//   F axis Horizontal V
+//   F button down|up Jump|Fire1|Fire2
+//   F text NAME TEXT...        type into the input field NAME and end the edit
+//   F host ENTRYPOINT ARG      the host shell calls ENTRYPOINT(ARG) on the object "Game Framework"
+//   F quit
+//
+// `#` starts a comment. Frames count from 1, the first frame of the run (or of the scene).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
+namespace ef {
+
+struct ScriptEvent {
+    enum class Kind { KeyDown, KeyUp, Press, Release, Click, Pointer, Axis, ButtonDown, ButtonUp, Text, Host, Quit };
+    std::string scene;   // empty: frames count from the start of the run
+    long frame = 0;
+    Kind kind = Kind::Quit;
+    Key key = Key::Space;
+    Button button = Button::Jump;
+    PointerPhase phase = PointerPhase::Down;
+    int pointerId = 0;
+    Vec2 position;
+    float value = 0;
+    std::string name;    // UI object, axis or host entry point
+    std::string text;    // typed text or host argument
+    int line = 0;        // for messages
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events;  // in file order
+};
+
+// Throws std::runtime_error("FILE:LINE: ...") on a malformed line.
+InputScript parseInputScript(std::string_view text, const std::string& fileName);
+InputScript loadInputScript(const std::string& path);
+std::string formatScriptEvent(const ScriptEvent& e);  // one line, without the scene prefix
+
+}  // namespace ef

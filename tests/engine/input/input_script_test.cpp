@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input_script.h"
+
+namespace ef {
+namespace {
+
+TEST(InputScript, ParsesEveryEventKind) {
+    const char* text =
+        "# a level solution\n"
+        "1 key down RightArrow   # walk\n"
+        "scene easy-01\n"
+        "3 press btnSwap\n"
+        "4 release btnSwap\n"
+        "5 click yesHoiSinh\n"
+        "6 pointer move 1 640 360.5\n"
+        "7 axis Horizontal -1\n"
+        "8 button down Jump\n"
+        "9 text playerName Player #1 \n"
+        "10 host OnRewardedVideoAdSuccess REVIVE\n"
+        "11 quit\n";
+    InputScript s = parseInputScript(text, "t.replay");
+    ASSERT_EQ(s.events.size(), 10u);
+    EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::KeyDown);
+    EXPECT_EQ(s.events[0].key, Key::RightArrow);
+    EXPECT_EQ(s.events[0].scene, "");
+    EXPECT_EQ(s.events[1].scene, "easy-01");
+    EXPECT_EQ(s.events[1].name, "btnSwap");
+    EXPECT_EQ(s.events[4].position.y, 360.5f);
+    EXPECT_EQ(s.events[5].value, -1.0f);
+    EXPECT_EQ(s.events[7].text, "Player #1 ");  // free text keeps '#' and the trailing space
+    EXPECT_EQ(s.events[8].name, "OnRewardedVideoAdSuccess");
+    EXPECT_EQ(s.events[8].text, "REVIVE");
+    EXPECT_EQ(s.events[9].kind, ScriptEvent::Kind::Quit);
+}
+
+TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
+    const char* cases[] = {"x key down A", "0 quit", "1 key down Banana", "1 pointer down 1 2", "1 fly", "1 axis Vertical 1"};
+    for (const char* c : cases) {
+        try {
+            parseInputScript(std::string("# header\n") + c, "bad.replay");
+            ADD_FAILURE() << "accepted: " << c;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bad.replay:2: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(InputScript, FormattedEventsParseBack) {
+    InputScript s = parseInputScript("12 pointer down 3 10 20\n13 button up Fire2\n14 key up a\n", "t");
+    std::string again;
+    for (const auto& e : s.events) again += formatScriptEvent(e) + "\n";
+    EXPECT_EQ(again, "12 pointer down 3 10 20\n13 button up Fire2\n14 key up A\n");
+}
+
+}  // namespace
+}  // namespace ef

@@ -1,0 +1,36 @@
+#include "app/emberfrost/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ef::app {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Ember & Frost — a co-operative puzzle platformer for a fire and an ice character"};
+    cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame time of 1/60 s");
+    cli.add_option("--frames", o.frames, "Stop after N frames and exit 0")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", o.scene,
+                   "Start directly in a scene (name or build index), without the start-up sequence");
+    cli.add_option("--data-dir", o.dataDir, "Folder for progress, settings and the log "
+                                            "(default: $XDG_DATA_HOME/emberfrost)");
+    cli.add_option("--content", o.contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--log-level", o.logLevel, "Lowest level shown on the console")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    cli.add_option("--record", o.recordFile, "Record the input to an input script (runs at 1/60 s per frame)");
+    cli.add_option("--replay", o.replayFile, "Play an input script")->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame (with --frames)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_option("--receiver", o.receiver, "Host message receiver: native, web or desktop")
+        ->check(CLI::IsMember({"native", "web", "desktop"}));
+    cli.add_flag("--simulated-rewards", o.simulatedRewards, "Grant rewarded adverts at once (development)");
+    cli.add_option("--server", o.server, "Room service address HOST:PORT");
+    cli.add_flag("--host-lan", o.hostLan, "Serve the embedded room service on all interfaces");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace ef::app

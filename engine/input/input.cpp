@@ -57,26 +57,31 @@ std::optional<Vec2> Input::primaryPointer() const {
 }
 
 void Input::pressKey(Key k) {
+    if (observer_) observer_->onKey(k, true);
     if (!pendingHeld_[index(k)]) pendingDown_[index(k)] = true;
     pendingHeld_[index(k)] = true;
 }
 
 void Input::releaseKey(Key k) {
+    if (observer_) observer_->onKey(k, false);
     if (pendingHeld_[index(k)]) pendingUp_[index(k)] = true;
     pendingHeld_[index(k)] = false;
 }
 
 void Input::setAxis(std::string_view name, float value) {
+    if (observer_) observer_->onAxis(name, value);
     if (name == "Horizontal") horizontalOverride_ = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::pressButton(Button b) {
+    if (observer_) observer_->onButton(b, true);
     auto i = static_cast<int>(b);
     if (!pendingButtonHeld_[i]) pendingButtonDown_[i] = true;
     pendingButtonHeld_[i] = true;
 }
 
 void Input::releaseButton(Button b) {
+    if (observer_) observer_->onButton(b, false);
     auto i = static_cast<int>(b);
     if (pendingButtonHeld_[i]) pendingButtonUp_[i] = true;
     pendingButtonHeld_[i] = false;
@@ -105,6 +110,7 @@ void Input::pointer(int id, PointerPhase phase, Vec2 position) {
             break;
     }
     pendingEvents_.push_back(e);
+    if (observer_) observer_->onPointer(e);
 }
 
 void Input::beginFrame() {

@@ -33,8 +33,20 @@ struct PointerEvent {
     bool primary = false;
 };
 
+// Sees every event fed to the input (recording).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void onKey(Key key, bool down) = 0;
+    virtual void onPointer(const PointerEvent& e) = 0;
+    virtual void onAxis(std::string_view name, float value) = 0;
+    virtual void onButton(Button button, bool down) = 0;
+};
+
 class Input {
 public:
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+
     // Queries for this frame.
     bool key(Key k) const { return held_[index(k)]; }
     bool keyDown(Key k) const { return down_[index(k)]; }
@@ -77,6 +89,7 @@ private:
     std::vector<PointerEvent> pendingEvents_, frameEvents_, held_pointers_;
     int primaryId_ = -1;
     std::vector<bool> pauseEvents_, framePause_;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace ef

@@ -1,0 +1,123 @@
+#include "app/emberfrost/script_player.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+
+namespace ef::app {
+
+ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui)
+    : runtime_(runtime), script_(std::move(script)), ui_(ui), done_(script_.events.size(), false) {
+    for (const auto& e : script_.events) {
+        if (sections_.empty() || sections_.back().scene != e.scene) sections_.push_back({e.scene, -1});
+        sectionOf_.push_back(static_cast<int>(sections_.size()) - 1);
+    }
+    if (!sections_.empty() && sections_.front().scene.empty()) {
+        sections_.front().startFrame = 1;
+        nextBind_ = 1;
+    }
+    // A section starts at the first frame of its scene: the frame after the load.
+    listener_ = runtime_.scenes().addSceneLoadedListener([this](const SceneEntry& entry) {
+        if (nextBind_ < sections_.size() && sections_[nextBind_].scene == entry.name) {
+            sections_[nextBind_].startFrame = static_cast<long>(runtime_.time().frameCount()) + 1;
+            ++nextBind_;
+        }
+    });
+}
+
+ScriptPlayer::~ScriptPlayer() { runtime_.scenes().removeSceneLoadedListener(listener_); }
+
+bool ScriptPlayer::finished() const {
+    for (bool d : done_)
+        if (!d) return false;
+    return pendingReleases_.empty();
+}
+
+void ScriptPlayer::beforeFrame() {
+    const long coming = static_cast<long>(runtime_.time().frameCount()) + 1;
+    for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
+        if (it->first > coming) {
+            ++it;
+            continue;
+        }
+        auto held = heldControls_.find(it->second);
+        if (held != heldControls_.end()) {
+            if (Object* o = runtime_.find(it->second)) ui_.release(*o, held->second);
+            heldControls_.erase(held);
+        }
+        it = pendingReleases_.erase(it);
+    }
+    for (std::size_t i = 0; i < script_.events.size(); ++i) {
+        if (done_[i]) continue;
+        const Section& s = sections_[static_cast<std::size_t>(sectionOf_[i])];
+        if (s.startFrame < 0) break;  // events stay in file order
+        const long due = s.startFrame + script_.events[i].frame - 1;
+        if (due > coming) break;
+        done_[i] = true;
+        lastEventFrame_ = static_cast<unsigned long long>(coming);
+        apply(script_.events[i]);
+    }
+}
+
+Object* ScriptPlayer::findControl(const std::string& name, const ScriptEvent& e) {
+    Object* o = runtime_.find(name);
+    if (!o)
+        log::warning("input script line " + std::to_string(e.line) + ": no active object named " + name, "script");
+    return o;
+}
+
+void ScriptPlayer::hostCall(const ScriptEvent& e) {
+    Object* framework = runtime_.find("Game Framework");
+    if (!framework) {
+        log::warning("input script line " + std::to_string(e.line) + ": no object \"Game Framework\"", "script");
+        return;
+    }
+    for (const auto& c : framework->components()) {
+        const MethodInfo* m = c->classInfo().findMethod(e.name);
+        if (m && !m->isSequence() && m->arg == ArgKind::String) {
+            m->call(*c, MethodArg{e.text});
+            return;
+        }
+    }
+    log::warning("input script line " + std::to_string(e.line) + ": \"Game Framework\" has no entry point " + e.name,
+                 "script");
+}
+
+void ScriptPlayer::apply(const ScriptEvent& e) {
+    Input& in = runtime_.input();
+    using K = ScriptEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown: in.pressKey(e.key); break;
+        case K::KeyUp: in.releaseKey(e.key); break;
+        case K::Press:
+        case K::Click:
+            if (Object* o = findControl(e.name, e)) {
+                if (heldControls_.count(e.name)) break;
+                int id = nextPointerId_++;
+                heldControls_[e.name] = id;
+                ui_.press(*o, id);
+                if (e.kind == K::Click)
+                    pendingReleases_.push_back({static_cast<long>(runtime_.time().frameCount()) + 2, e.name});
+            }
+            break;
+        case K::Release: {
+            auto held = heldControls_.find(e.name);
+            if (held == heldControls_.end()) break;
+            if (Object* o = findControl(e.name, e)) ui_.release(*o, held->second);
+            heldControls_.erase(held);
+            break;
+        }
+        case K::Pointer: in.pointer(e.pointerId, e.phase, e.position); break;
+        case K::Axis: in.setAxis(e.name, e.value); break;
+        case K::ButtonDown: in.pressButton(e.button); break;
+        case K::ButtonUp: in.releaseButton(e.button); break;
+        case K::Text:
+            if (Object* o = findControl(e.name, e); o && !ui_.typeText(*o, e.text))
+                log::warning("input script line " + std::to_string(e.line) + ": " + e.name + " is no input field",
+                             "script");
+            break;
+        case K::Host: hostCall(e); break;
+        case K::Quit: runtime_.requestQuit(); break;
+    }
+}
+
+}  // namespace ef::app

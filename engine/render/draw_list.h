@@ -171,6 +171,8 @@ private:
     void index(std::uint32_t base, std::uint32_t a, std::uint32_t b, std::uint32_t c);
     int segmentsFor(Vec2 radii, int requested) const;
     void strip(std::span<const Vec2> points, float width, Color color, bool closed);
+    void fan(Vec2 center, Color inner, std::span<const Vec2> ring, Color outer);
+    void roundedRectPoints(const Rect& r, float radius);  // into scratch_
     void arcPoints(Vec2 center, Vec2 radii, float from, float to, int segments, std::vector<Vec2>& out) const;
 
     View view_;
@@ -189,7 +191,7 @@ private:
     std::vector<TextRun> texts_;
     std::string chars_;
     std::vector<Vec2> scratch_;  // outline and polygon work points
-    std::vector<std::uint16_t> scratchIndex_;
+    std::vector<std::uint32_t> scratchIndex_;
 };
 
 }  // namespace ef

@@ -21,15 +21,19 @@ public:
     // Reads and parses `path` (relative to the content root); throws LookError.
     Look load(std::string_view path) const;
     // The cached look, loading it on first use; the placeholder when it fails.
-    const Look& get(const std::string& path);
+    const Look& get(std::string_view path);
     // Whether `path` was tried and failed.
-    bool failed(const std::string& path) const;
+    bool failed(std::string_view path) const;
 
     static const Look& placeholder();
 
 private:
     std::string root_;
-    std::unordered_map<std::string, std::unique_ptr<Look>> looks_;  // null: failed
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Look>, Hash, std::equal_to<>> looks_;  // null: failed
 };
 
 }  // namespace ef

@@ -30,6 +30,7 @@ public:
 
 private:
     const Look* cached_ = nullptr;
+    const LookLibrary* library_ = nullptr;
     std::string cachedPath_;
 };
 

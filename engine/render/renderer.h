@@ -14,7 +14,7 @@ public:
     virtual void render(const DrawList& list) = 0;
     // Window backends read their pixels back only while asked to (costs a
     // read-back per frame); offscreen backends always have them.
-    virtual void keepPixels(bool on) {}
+    virtual void keepPixels(bool /*on*/) {}
     // The pixels of the last rendered frame; false when there is none or the
     // backend keeps no pixels.
     virtual bool readPixels(Image& out) = 0;

@@ -113,7 +113,15 @@ void SceneManager::runStartupHook() {
     if (startupHook_) startupHook_();
 }
 
+void SceneManager::startFirstScene(int firstIndex) {
+    const SceneEntry* first = findEntry(firstIndex);
+    if (first) active_ = *first;
+    runStartupHook();
+    if (!activated_ && !pending_) loadScene(firstIndex);
+}
+
 void SceneManager::activate(const SceneEntry& entry, std::shared_ptr<const ObjectTree> tree) {
+    activated_ = true;
     runtime_.unloadSceneObjects();
     active_ = entry;
     runtime_.instantiateTree(*tree);

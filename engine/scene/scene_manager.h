@@ -75,6 +75,10 @@ public:
     // Runs once, before the first scene (and may choose it by calling loadScene).
     void setStartupHook(std::function<void()> hook) { startupHook_ = std::move(hook); }
     void runStartupHook();
+    // A player's start: the first scene of the list (build index `firstIndex`)
+    // reads as the active scene while the start-up hook runs; unless the hook
+    // loads a scene itself, the first scene is loaded then.
+    void startFirstScene(int firstIndex = 0);
 
     // Runtime side: applies a pending switch at the end of the frame.
     void applyPendingSwitch();
@@ -95,6 +99,7 @@ private:
     int nextListener_ = 1;
     std::function<void()> startupHook_;
     bool startupRan_ = false;
+    bool activated_ = false;  // some scene has been activated
 };
 
 }  // namespace ef

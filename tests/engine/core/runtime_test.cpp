@@ -188,5 +188,18 @@ TEST_F(RuntimeTest, SceneLoadedListenerRunsBeforeFirstFrameHooks) {
     EXPECT_LT(position(journal, "loaded easy-01"), position(journal, "r.start"));
 }
 
+TEST_F(RuntimeTest, StartupHookSeesTheFirstSceneAndMayReplaceIt) {
+    runtime.scenes().setSceneList({{0, "GameEntry", "scenes/entry.tmj"}, {1, "menu", "scenes/menu.tmj"}});
+    runtime.scenes().setPreparer([](const SceneEntry&) { return std::make_shared<ObjectTree>(); });
+    std::string seen;
+    runtime.scenes().setStartupHook([&] {
+        seen = runtime.scenes().activeSceneName();
+        runtime.scenes().loadScene("menu");
+    });
+    runtime.scenes().startFirstScene();
+    EXPECT_EQ(seen, "GameEntry");
+    EXPECT_EQ(runtime.scenes().activeSceneName(), "menu");
+}
+
 }  // namespace
 }  // namespace ef::test

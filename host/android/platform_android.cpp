@@ -61,13 +61,13 @@ PlatformAndroid::Outcome PlatformAndroid::invokeIn(JNIEnv* env, std::string_view
     const std::string name(method);
     const std::string signature = signatureOf(args, returns == Returns::Int);
     jmethodID id = env->GetMethodID(env->GetObjectClass(activity), name.c_str(), signature.c_str());
-    if (!id) return {false, jni::takeException(env)};
+    if (env->ExceptionCheck() || !id) return {false, jni::takeException(env)};
 
     std::vector<jvalue> values(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (const auto* text = std::get_if<std::string>(&args[i])) {
             values[i].l = jni::newString(env, *text);
-            if (!values[i].l) return {false, jni::takeException(env)};
+            if (env->ExceptionCheck() || !values[i].l) return {false, jni::takeException(env)};
         } else {
             values[i].i = std::get<std::int32_t>(args[i]);
         }
@@ -83,11 +83,11 @@ PlatformAndroid::Outcome PlatformAndroid::invokeIn(JNIEnv* env, std::string_view
 jobject PlatformAndroid::currentActivity(JNIEnv* env) {
     if (!playerClass_) {
         jclass found = env->FindClass(locator_.playerClass.c_str());
-        if (!found) return nullptr;
+        if (env->ExceptionCheck() || !found) return nullptr;
         playerClass_ = static_cast<jclass>(env->NewGlobalRef(found));
     }
     jmethodID accessor = env->GetStaticMethodID(playerClass_, locator_.method.c_str(), locator_.signature.c_str());
-    if (!accessor) return nullptr;
+    if (env->ExceptionCheck() || !accessor) return nullptr;
     return env->CallStaticObjectMethod(playerClass_, accessor);
 }
 

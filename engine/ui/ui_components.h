@@ -1,0 +1,7 @@
+#pragma once
+// Registers every user-interface component class (scene loading, editor types).
+namespace ef {
+
+void registerUiComponents();
+
+}  // namespace ef

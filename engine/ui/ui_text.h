@@ -1,0 +1,50 @@
+#pragma once
+// A UTF-8 text drawn inside its UiRect: size in design pixels, colour,
+// alignment, optional wrapping at the rectangle's width. The font is chosen
+// by `font`; Auto (the default) takes the CJK font for any text that holds CJK
+// characters, so Chinese text always renders.
+#include <string>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/ui_enums.h"
+
+namespace ef {
+
+class UiText : public Component {
+public:
+    static constexpr const char* kClassName = "UiText";
+    static void describe(ClassBuilder<UiText>& c);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    UiAlign alignment() const { return alignment_; }
+    void setAlignment(UiAlign a) { alignment_ = a; }
+    UiFont font() const { return font_; }
+    void setFont(UiFont f) { font_ = f; }
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
+    bool hitTarget() const { return hitTarget_; }
+    void setHitTarget(bool on) { hitTarget_ = on; }
+
+    // The font the text is drawn with.
+    FontKind fontKind() const;
+    // The style of a run drawn in `box` (design pixels), its size scaled by `scale`.
+    TextRun style(const Rect& box, float scale) const;
+
+private:
+    std::string text_;
+    float fontSize_ = 24;
+    Color color_{0, 0, 0, 1};
+    UiAlign alignment_ = UiAlign::TopLeft;
+    UiFont font_ = UiFont::Auto;
+    bool wrap_ = false;
+    bool hitTarget_ = false;
+};
+
+}  // namespace ef

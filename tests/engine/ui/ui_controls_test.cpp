@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_text.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace ef::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A component whose methods are added as click listeners.
+struct Listener : Component {
+    static constexpr const char* kClassName = "Listener";
+    int a = 0, b = 0;
+    void onA() { ++a; }
+    void onB() { ++b; }
+};
+
+class UiControlsTest : public UiTest {
+protected:
+    UiControlsTest() : target(*runtime.createObject("target").addComponent<ClickCounter>()) {}
+    ClickCounter& target;
+};
+
+TEST_F(UiControlsTest, CodeListenersComeAndGoWhileSceneBindingsStay) {
+    UiButton& b = button("b", canvas, {0, 0, 100, 100});
+    b.bindings().push_back(bindingTo(target, "Hit"));
+    auto& l = *runtime.createObject("listener").addComponent<Listener>();
+    b.onClick().add(l, &Listener::onA);
+    b.onClick().add(l, &Listener::onA);  // twice: runs twice
+    b.onClick().add(l, &Listener::onB);
+    int lambdaRuns = 0;
+    auto id = b.onClick().add(l, [&] { ++lambdaRuns; });
+
+    ASSERT_TRUE(b.click());
+    EXPECT_EQ(target.hits, 1);
+    EXPECT_EQ(l.a, 2);
+    EXPECT_EQ(l.b, 1);
+    EXPECT_EQ(lambdaRuns, 1);
+
+    EXPECT_TRUE(b.onClick().remove(l, &Listener::onA));  // one of the two
+    EXPECT_TRUE(b.onClick().remove(id));
+    EXPECT_FALSE(b.onClick().remove(id));
+    b.click();
+    EXPECT_EQ(l.a, 3);
+    EXPECT_EQ(l.b, 2);
+    EXPECT_EQ(lambdaRuns, 1);
+
+    b.onClick().removeAll();
+    b.click();
+    EXPECT_EQ(l.a, 3);
+    EXPECT_EQ(target.hits, 3);  // the scene binding stays
+
+    b.setInteractable(false);
+    EXPECT_FALSE(b.click());
+    EXPECT_EQ(target.hits, 3);
+}
+
+TEST_F(UiControlsTest, ListenersChangedWhileClickingAndListenersOfDestroyedOwners) {
+    UiButton& b = button("b", canvas, {0, 0, 100, 100});
+    auto& l = *runtime.createObject("listener").addComponent<Listener>();
+    int runs = 0;
+    // The first listener clears the list and adds another: the current click
+    // still runs the rest, the new one waits for the next click.
+    b.onClick().add([&] {
+        ++runs;
+        b.onClick().removeAll();
+        b.onClick().add(l, &Listener::onB);
+    });
+    b.onClick().add(l, &Listener::onA);
+    b.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(l.a, 0);  // removed before its turn
+    EXPECT_EQ(l.b, 0);
+    b.click();
+    EXPECT_EQ(l.b, 1);
+
+    runtime.destroy(l.object());
+    frame();
+    b.click();  // the owner is gone: skipped, no crash
+    EXPECT_EQ(b.onClick().size(), 1u);
+}
+
+TEST_F(UiControlsTest, InputFieldTypingLimitAndEndOfEdit) {
+    Object& fieldObject = image("name", canvas, {100, 100, 400, 60});
+    auto* field = fieldObject.addComponent<UiInputField>();
+    Object& viewObject = rect("label", fieldObject, {0, 0, 400, 60});
+    auto* view = viewObject.addComponent<UiText>();
+    Object& hint = rect("hint", fieldObject, {0, 0, 400, 60});
+    field->setTextView(view);
+    field->setPlaceholder(&hint);
+    field->setCharacterLimit(5);
+    field->endEditBindings().push_back(bindingTo(target, "Take"));
+    Strings heard;
+    field->onEndEdit().add([&](const std::string& s) { heard.push_back(s); });
+    EXPECT_TRUE(hint.activeSelf());
+
+    ui.typeText("ignored");  // nothing has the focus
+    frame();
+    EXPECT_EQ(field->text(), "");
+
+    down(1, {150, 120});
+    up(1, {150, 120});
+    frame();
+    EXPECT_TRUE(ui.wantsTextInput());
+    ui.typeText("ab冰火");
+    ui.eraseText();
+    ui.typeText("火山x");  // the limit counts characters, not bytes
+    frame();
+    EXPECT_EQ(field->text(), "ab冰火山");
+    EXPECT_EQ(view->text(), "ab冰火山");
+    EXPECT_EQ(view->fontKind(), FontKind::Cjk);
+    EXPECT_FALSE(hint.activeSelf());
+    EXPECT_TRUE(target.taken.empty());
+
+    runtime.input().pressKey(Key::Return);
+    frame();
+    EXPECT_EQ(target.taken, (Strings{"ab冰火山"}));
+    EXPECT_EQ(heard, (Strings{"ab冰火山"}));
+    EXPECT_FALSE(ui.wantsTextInput());
+
+    // A press elsewhere also ends the edit; setText alone does not.
+    runtime.input().releaseKey(Key::Return);
+    down(1, {150, 120});
+    up(1, {150, 120});
+    frame();
+    field->setText("Nam");
+    down(1, {900, 600});
+    frame();
+    EXPECT_EQ(heard, (Strings{"ab冰火山", "Nam"}));
+
+    // Scripts enter a whole text at once.
+    EXPECT_FALSE(ui.enterText(canvas, "x"));
+    EXPECT_TRUE(ui.enterText(fieldObject, "Linh"));
+    frame();
+    EXPECT_EQ(heard.back(), "Linh");
+}
+
+// The horizontal extent of the triangles drawn with `color`.
+std::pair<float, float> extentOf(const DrawList& list, Color color) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const Vertex& v : list.vertices())
+        if (v.color == color) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+    return {lo, hi};
+}
+
+TEST_F(UiControlsTest, FillAmountShowsTheLeftPartAndFollowsTheSlider) {
+    Object& bar = image("bar", canvas, {100, 300, 400, 40});
+    auto* fill = bar.getComponent<UiImage>();
+    const Color red{1, 0, 0, 1};
+    fill->setColor(red);
+    DrawList list;
+    auto drawn = [&] {
+        list.begin(View{});
+        ui.submit(list);
+        return extentOf(list, red);
+    };
+
+    fill->setFillAmount(0.25f);
+    EXPECT_EQ(drawn(), (std::pair{100.0f, 200.0f}));
+    fill->setFillAmount(1.5f);
+    EXPECT_EQ(fill->fillAmount(), 1.0f);
+    fill->setFillAmount(0);
+    EXPECT_EQ(drawn().second, -1e9f);  // nothing drawn
+
+    auto* slider = bar.addComponent<UiSlider>();
+    slider->setRange(10, 20);
+    slider->setFill(fill);
+    slider->setValue(17.5f);
+    EXPECT_EQ(fill->fillAmount(), 0.75f);
+    slider->setValue(99);
+    EXPECT_EQ(slider->value(), 20.0f);
+
+    down(1, {200, 320});  // a press sets the value where it lands, a drag follows
+    frame();
+    EXPECT_FLOAT_EQ(slider->value(), 12.5f);
+    move(1, {400, 320});
+    frame();
+    EXPECT_FLOAT_EQ(slider->value(), 17.5f);
+    EXPECT_EQ(drawn(), (std::pair{100.0f, 400.0f}));
+}
+
+TEST_F(UiControlsTest, DrawsInSiblingOrderWithTextFonts) {
+    Object& back = image("back", canvas, {0, 0, 200, 200});
+    back.getComponent<UiImage>()->setColor({0, 0, 1, 1});
+    Object& label = rect("label", back, {10, 10, 180, 40});
+    auto* text = label.addComponent<UiText>();
+    text->setText("隐私协议");
+    text->setAlignment(UiAlign::Center);
+    Object& front = image("front", canvas, {0, 0, 50, 50});
+    front.getComponent<UiImage>()->setColor({0, 1, 0, 1});
+
+    DrawList list;
+    list.begin(View{});
+    ui.submit(list);
+    ASSERT_EQ(list.texts().size(), 1u);
+    const TextRun& run = list.texts()[0];
+    EXPECT_EQ(list.textOf(run), "隐私协议");
+    EXPECT_EQ(run.font, FontKind::Cjk);
+    EXPECT_EQ(run.box, (Rect{10, 10, 180, 40}));
+    EXPECT_EQ(run.hAlign, HAlign::Center);
+    EXPECT_EQ(run.vAlign, VAlign::Middle);
+    // Screen space; blue back, then its text, then the green front.
+    std::vector<DrawCommand::Kind> kinds;
+    for (const DrawCommand& c : list.commands()) {
+        EXPECT_EQ(c.key.space, DrawSpace::Screen);
+        kinds.push_back(c.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector{DrawCommand::Kind::Triangles, DrawCommand::Kind::Text, DrawCommand::Kind::Triangles}));
+    text->setText("Play");
+    EXPECT_EQ(text->fontKind(), FontKind::Latin);
+}
+
+}  // namespace
+}  // namespace ef::test

@@ -1,0 +1,372 @@
+#pragma once
+// Every message of the room protocol. Each struct lists its fields once, with
+// their value ranges, in `visit`; the codec writes and reads through it, so the
+// wire order is the order of the calls. On the wire a message is a MessagePack
+// array: its operation number, then its fields (nested structs as arrays).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/protocol/error_code.h"
+#include "net/protocol/limits.h"
+#include "net/protocol/value.h"
+
+namespace ef::net {
+
+// An inclusive range for an integer field.
+struct IntRange {
+    std::int64_t min, max;
+};
+inline constexpr IntRange kViewIds{1, kMaxViewId};
+inline constexpr IntRange kParticipantNumbers{1, kMaxParticipantNumber};
+inline constexpr IntRange kOptionalParticipant{0, kMaxParticipantNumber};  // 0: none
+inline constexpr IntRange kPlayerLimits{0, kMaxPlayersPerRoom};
+inline constexpr IntRange kGroups{0, 255};
+inline constexpr IntRange kAnyUint32{0, 0xFFFFFFFFll};
+
+enum class RpcTarget : std::uint8_t { All, Others, Master, Participant };
+inline constexpr std::int64_t kMaxRpcTarget = static_cast<std::int64_t>(RpcTarget::Participant);
+
+// Field kinds used in visit(): v.integer(x, range), v.flag(b), v.text(s, maxBytes),
+// v.value(x), v.values(list, max), v.properties(p, max), v.optionalFlag(b),
+// v.optionalText(s, max), v.real(f), v.vec3(x), v.quat(q), v.object(struct),
+// v.objects(list, max), v.texts(list, max, maxBytes), v.code(errorCode).
+
+struct RoomOptions {
+    bool visible = true;
+    bool open = true;
+    std::int32_t maxPlayers = 0;  // 0: the server's limit
+    Properties properties;
+    template <class V> void visit(V& v) {
+        v.flag(visible);
+        v.flag(open);
+        v.integer(maxPlayers, kPlayerLimits);
+        v.properties(properties, kMaxPropertiesPerUpdate);
+    }
+};
+
+struct ObjectSpawn {
+    std::int32_t view = 0;
+    std::string path;
+    Vec3 position;
+    Quat rotation;
+    std::int32_t group = 0;  // carried to every receiver; the server does not filter by it
+    template <class V> void visit(V& v) {
+        v.integer(view, kViewIds);
+        v.text(path, kMaxTemplatePathBytes);
+        v.vec3(position);
+        v.quat(rotation);
+        v.integer(group, kGroups);
+    }
+};
+
+struct ParticipantInfo {
+    std::int32_t number = 0;
+    std::string nickname;
+    Properties properties;
+    template <class V> void visit(V& v) {
+        v.integer(number, kParticipantNumbers);
+        v.text(nickname, kMaxNameBytes);
+        v.properties(properties, kMaxPropertiesStored);
+    }
+};
+
+struct RoomInfo {
+    std::string name;
+    bool open = true;
+    bool visible = true;
+    std::int32_t playerCount = 0;
+    std::int32_t maxPlayers = 0;
+    template <class V> void visit(V& v) {
+        v.text(name, kMaxNameBytes);
+        v.flag(open);
+        v.flag(visible);
+        v.integer(playerCount, kPlayerLimits);
+        v.integer(maxPlayers, kPlayerLimits);
+    }
+    bool operator==(const RoomInfo&) const = default;
+};
+
+struct ObjectCreated {
+    std::int32_t owner = 0;
+    ObjectSpawn spawn;
+    template <class V> void visit(V& v) {
+        v.integer(owner, kParticipantNumbers);
+        v.object(spawn);
+    }
+};
+
+namespace msg {
+
+// ---- client to server ----
+
+struct Hello {
+    std::uint32_t protocol = kProtocolVersion;
+    std::string appId;
+    std::string gameVersion;
+    std::string nickname;
+    template <class V> void visit(V& v) {
+        v.integer(protocol, kAnyUint32);
+        v.text(appId, kMaxAppIdBytes);
+        v.text(gameVersion, kMaxVersionBytes);
+        v.text(nickname, kMaxNameBytes);
+    }
+};
+
+struct SetNickname {
+    std::string nickname;
+    template <class V> void visit(V& v) { v.text(nickname, kMaxNameBytes); }
+};
+
+struct JoinLobby {
+    template <class V> void visit(V&) {}
+};
+
+struct CreateRoom {
+    std::string name;  // empty: the server names the room
+    RoomOptions options;
+    template <class V> void visit(V& v) {
+        v.text(name, kMaxNameBytes);
+        v.object(options);
+    }
+};
+
+struct JoinRoom {
+    std::string name;
+    template <class V> void visit(V& v) { v.text(name, kMaxNameBytes); }
+};
+
+struct JoinRandom {
+    template <class V> void visit(V&) {}
+};
+
+struct LeaveRoom {
+    template <class V> void visit(V&) {}
+};
+
+// Open and visible only from the master; properties from anyone.
+struct UpdateRoom {
+    std::optional<bool> open;
+    std::optional<bool> visible;
+    Properties properties;
+    template <class V> void visit(V& v) {
+        v.optionalFlag(open);
+        v.optionalFlag(visible);
+        v.properties(properties, kMaxPropertiesPerUpdate);
+    }
+};
+
+struct SetParticipantProperties {
+    Properties properties;
+    template <class V> void visit(V& v) { v.properties(properties, kMaxPropertiesPerUpdate); }
+};
+
+struct CallRequest {
+    std::int32_t view = 0;
+    RpcTarget target = RpcTarget::All;
+    std::int32_t participant = 0;  // for RpcTarget::Participant
+    std::string method;
+    std::vector<Value> args;
+    template <class V> void visit(V& v) {
+        v.integer(view, kViewIds);
+        v.enumeration(target, kMaxRpcTarget);
+        v.integer(participant, kOptionalParticipant);
+        v.text(method, kMaxMethodBytes);
+        v.values(args, kMaxCallArgs);
+    }
+};
+
+struct StateRequest {
+    std::int32_t view = 0;
+    std::vector<Value> values;
+    template <class V> void visit(V& v) {
+        v.integer(view, kViewIds);
+        v.values(values, kMaxStateValues);
+    }
+};
+
+struct CreateRequest {
+    ObjectSpawn spawn;
+    template <class V> void visit(V& v) { v.object(spawn); }
+};
+
+struct DestroyRequest {
+    std::int32_t view = 0;
+    template <class V> void visit(V& v) { v.integer(view, kViewIds); }
+};
+
+// ---- server to client ----
+
+struct Welcome {
+    std::uint32_t protocol = kProtocolVersion;
+    template <class V> void visit(V& v) { v.integer(protocol, kAnyUint32); }
+};
+
+// `op` is the operation number of the client message that failed.
+struct Failure {
+    std::int32_t op = 0;
+    ErrorCode code = ErrorCode::None;
+    std::string message;
+    template <class V> void visit(V& v) {
+        v.integer(op, IntRange{0, 255});
+        v.enumeration(code, kMaxErrorCode);
+        v.text(message, kMaxMessageTextBytes);
+    }
+};
+
+struct LobbyJoined {
+    template <class V> void visit(V&) {}
+};
+
+// One part of a room-list update; `reset` starts a full list, `last` ends a batch.
+struct RoomList {
+    bool reset = false;
+    bool last = true;
+    std::vector<RoomInfo> rooms;        // added or changed
+    std::vector<std::string> removed;   // names gone from the list
+    template <class V> void visit(V& v) {
+        v.flag(reset);
+        v.flag(last);
+        v.objects(rooms, kMaxRoomsPerListMessage);
+        v.texts(removed, kMaxRoomsPerListMessage, kMaxNameBytes);
+    }
+};
+
+struct RoomJoined {
+    bool created = false;
+    std::string name;
+    bool open = true;
+    bool visible = true;
+    std::int32_t maxPlayers = 0;
+    Properties properties;
+    std::int32_t local = 0;
+    std::int32_t master = 0;
+    std::vector<ParticipantInfo> participants;
+    std::vector<ObjectCreated> objects;  // buffered creations, in creation order
+    template <class V> void visit(V& v) {
+        v.flag(created);
+        v.text(name, kMaxNameBytes);
+        v.flag(open);
+        v.flag(visible);
+        v.integer(maxPlayers, kPlayerLimits);
+        v.properties(properties, kMaxPropertiesStored);
+        v.integer(local, kParticipantNumbers);
+        v.integer(master, kParticipantNumbers);
+        v.objects(participants, kMaxPlayersPerRoom);
+        v.objects(objects, kMaxObjectsPerRoom);
+    }
+};
+
+struct RoomLeft {
+    template <class V> void visit(V&) {}
+};
+
+struct ParticipantEntered {
+    ParticipantInfo participant;
+    template <class V> void visit(V& v) { v.object(participant); }
+};
+
+struct ParticipantLeft {
+    std::int32_t number = 0;
+    template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
+};
+
+struct MasterChanged {
+    std::int32_t number = 0;
+    template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
+};
+
+struct RoomUpdated {
+    std::int32_t sender = 0;
+    std::optional<bool> open;
+    std::optional<bool> visible;
+    Properties properties;
+    template <class V> void visit(V& v) {
+        v.integer(sender, kParticipantNumbers);
+        v.optionalFlag(open);
+        v.optionalFlag(visible);
+        v.properties(properties, kMaxPropertiesPerUpdate);
+    }
+};
+
+struct ParticipantUpdated {
+    std::int32_t number = 0;
+    std::optional<std::string> nickname;
+    Properties properties;
+    template <class V> void visit(V& v) {
+        v.integer(number, kParticipantNumbers);
+        v.optionalText(nickname, kMaxNameBytes);
+        v.properties(properties, kMaxPropertiesPerUpdate);
+    }
+};
+
+struct CallEvent {
+    std::int32_t sender = 0;
+    std::int32_t view = 0;
+    std::string method;
+    std::vector<Value> args;
+    template <class V> void visit(V& v) {
+        v.integer(sender, kParticipantNumbers);
+        v.integer(view, kViewIds);
+        v.text(method, kMaxMethodBytes);
+        v.values(args, kMaxCallArgs);
+    }
+};
+
+struct StateEvent {
+    std::int32_t sender = 0;
+    std::int32_t view = 0;
+    std::vector<Value> values;
+    template <class V> void visit(V& v) {
+        v.integer(sender, kParticipantNumbers);
+        v.integer(view, kViewIds);
+        v.values(values, kMaxStateValues);
+    }
+};
+
+struct Created {
+    ObjectCreated object;
+    template <class V> void visit(V& v) { v.object(object); }
+};
+
+struct Destroyed {
+    std::int32_t view = 0;
+    template <class V> void visit(V& v) { v.integer(view, kViewIds); }
+};
+
+// Sent right before the server closes the connection.
+struct Closing {
+    ErrorCode code = ErrorCode::None;
+    std::string message;
+    template <class V> void visit(V& v) {
+        v.enumeration(code, kMaxErrorCode);
+        v.text(message, kMaxMessageTextBytes);
+    }
+};
+
+}  // namespace msg
+
+// Operation numbers are the variant index + 1.
+using ClientMessage =
+    std::variant<msg::Hello, msg::SetNickname, msg::JoinLobby, msg::CreateRoom, msg::JoinRoom, msg::JoinRandom,
+                 msg::LeaveRoom, msg::UpdateRoom, msg::SetParticipantProperties, msg::CallRequest, msg::StateRequest,
+                 msg::CreateRequest, msg::DestroyRequest>;
+
+using ServerMessage =
+    std::variant<msg::Welcome, msg::Failure, msg::LobbyJoined, msg::RoomList, msg::RoomJoined, msg::RoomLeft,
+                 msg::ParticipantEntered, msg::ParticipantLeft, msg::MasterChanged, msg::RoomUpdated,
+                 msg::ParticipantUpdated, msg::CallEvent, msg::StateEvent, msg::Created, msg::Destroyed,
+                 msg::Closing>;
+
+template <class M, class Variant, std::size_t I = 0>
+constexpr std::int32_t opOf() {
+    if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>)
+        return static_cast<std::int32_t>(I + 1);
+    else
+        return opOf<M, Variant, I + 1>();
+}
+template <class M> constexpr std::int32_t clientOp() { return opOf<M, ClientMessage>(); }
+
+}  // namespace ef::net

@@ -1,0 +1,160 @@
+#include "net/server/enet_host_loop.h"
+
+#include <cstdio>
+
+namespace ef::net {
+
+namespace {
+
+// Larger than every message cap, so an oversized message reaches the service
+// (which closes the sender with a reason) instead of vanishing inside ENet.
+constexpr std::size_t kEnetPacketLimit = 64 * 1024;
+constexpr std::size_t kEnetWaitingLimit = 256 * 1024;
+// Spare peers so that a client over the limit still hears "server full".
+constexpr std::size_t kSparePeers = 8;
+
+ClientId idOf(const ENetPeer* peer) { return static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(peer->data)); }
+
+}  // namespace
+
+EnetHostLoop::EnetHostLoop(const ServerConfig& config, const Logger& log)
+    : config_(config), log_(log), service_(config.service, *this, log) {}
+
+EnetHostLoop::~EnetHostLoop() {
+    if (host_) enet_host_destroy(host_);
+}
+
+bool EnetHostLoop::open() {
+    ENetAddress address;
+    if (!ensureEnetInitialized() || !resolveAddress(config_.bindAddress, config_.port, address)) {
+        log_.error("cannot use bind address ", config_.bindAddress);
+        return false;
+    }
+    std::size_t peers = std::min<std::size_t>(config_.maxClients + kSparePeers, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
+    if (!host_) {
+        log_.error("cannot bind ", config_.bindAddress, ":", config_.port);
+        return false;
+    }
+    host_->maximumPacketSize = kEnetPacketLimit;
+    host_->maximumWaitingData = kEnetWaitingLimit;
+    ENetAddress bound;
+    port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
+    log_.info("serving on ", config_.bindAddress, ":", port_, config_.service.appId.empty() ? "" : " for ",
+              config_.service.appId);
+    return true;
+}
+
+void EnetHostLoop::run(const std::atomic<bool>& stop) {
+    lastStats_ = Clock::now();
+    while (!stop.load(std::memory_order_relaxed)) {
+        ENetEvent event;
+        int result = enet_host_service(host_, &event, 2);
+        Clock::time_point now = Clock::now();
+        while (result > 0) {
+            handle(event, now);
+            result = enet_host_check_events(host_, &event);
+        }
+        service_.flush(now);
+        enet_host_flush(host_);
+        logStats(now);
+        publishStats();
+    }
+    shutdown();
+}
+
+void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            ClientId id = nextId_++;
+            event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+            peers_[id] = event.peer;
+            std::string address = addressText(event.peer->address);
+            log_.info("client ", id, " connected from ", address);
+            if (peers_.size() <= config_.maxClients) {
+                service_.connected(id, address);
+                break;
+            }
+            log_.error("client ", id, " refused: server full");
+            ClientId one[] = {id};
+            Bytes bytes;
+            encode(msg::Closing{ErrorCode::ServerFull, "server full"}, bytes);
+            send(one, kChannelReliable, bytes);
+            close(id, ErrorCode::ServerFull);
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            ClientId id = idOf(event.peer);
+            std::span<const std::uint8_t> data(event.packet->data, event.packet->dataLength);
+            service_.received(id, event.channelID, data, now);
+            enet_packet_destroy(event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            ClientId id = idOf(event.peer);
+            if (!id) break;  // never got as far as a connection
+            log_.info("client ", id, " disconnected", event.data ? "" : " (timeout or closed)");
+            service_.disconnected(id);
+            peers_.erase(id);
+            event.peer->data = nullptr;
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE: break;
+    }
+}
+
+void EnetHostLoop::send(std::span<const ClientId> to, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+    ENetPacket* packet = makePacket(channel, bytes);
+    if (!packet) return;
+    for (ClientId id : to) {
+        auto it = peers_.find(id);
+        if (it != peers_.end()) enet_peer_send(it->second, channel, packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void EnetHostLoop::close(ClientId client, ErrorCode code) {
+    auto it = peers_.find(client);
+    if (it != peers_.end()) enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(code));
+}
+
+void EnetHostLoop::logStats(Clock::time_point now) {
+    if (config_.statsInterval.count() <= 0 || now - lastStats_ < config_.statsInterval) return;
+    double seconds = std::chrono::duration<double>(now - lastStats_).count();
+    std::uint64_t in = service_.messagesIn(), out = service_.messagesOut();
+    char line[160];
+    std::snprintf(line, sizeof line, "clients %zu, rooms %zu, messages in %.0f/s, out %.0f/s", service_.clientCount(),
+                  service_.roomCount(), static_cast<double>(in - statsIn_) / seconds,
+                  static_cast<double>(out - statsOut_) / seconds);
+    log_.info(line);
+    statsIn_ = in;
+    statsOut_ = out;
+    lastStats_ = now;
+}
+
+void EnetHostLoop::publishStats() {
+    clients_.store(service_.clientCount(), std::memory_order_relaxed);
+    rooms_.store(service_.roomCount(), std::memory_order_relaxed);
+    in_.store(service_.messagesIn(), std::memory_order_relaxed);
+    out_.store(service_.messagesOut(), std::memory_order_relaxed);
+}
+
+ServerStats EnetHostLoop::stats() const {
+    return {clients_.load(), rooms_.load(), in_.load(), out_.load()};
+}
+
+void EnetHostLoop::shutdown() {
+    service_.closeAll(ErrorCode::ServerShutdown, "server stopping");
+    enet_host_flush(host_);
+    // Give the peers a moment to acknowledge; whoever does not is dropped.
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
+    ENetEvent event;
+    while (!peers_.empty() && Clock::now() < until) {
+        if (enet_host_service(host_, &event, 10) > 0) handle(event, Clock::now());
+    }
+    for (auto& [id, peer] : peers_) enet_peer_reset(peer);
+    peers_.clear();
+    log_.info("stopped");
+}
+
+}  // namespace ef::net

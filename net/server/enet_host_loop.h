@@ -1,0 +1,52 @@
+#pragma once
+// The ENet side of the server: one host, its peers, and the room service fed
+// from its events. Runs on one thread.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "net/protocol/enet_support.h"
+#include "net/server/room_service.h"
+#include "net/server/server.h"
+
+namespace ef::net {
+
+class EnetHostLoop final : public Outbox {
+public:
+    EnetHostLoop(const ServerConfig& config, const Logger& log);
+    ~EnetHostLoop() override;
+
+    // Binds the socket; false (logged) when the address is taken or invalid.
+    bool open();
+    std::uint16_t port() const { return port_; }
+    // Serves until `stop` is set, then closes every connection.
+    void run(const std::atomic<bool>& stop);
+    ServerStats stats() const;
+
+    void send(std::span<const ClientId> to, std::uint8_t channel, std::span<const std::uint8_t> bytes) override;
+    void close(ClientId client, ErrorCode code) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void handle(const ENetEvent& event, Clock::time_point now);
+    void logStats(Clock::time_point now);
+    void publishStats();
+    void shutdown();
+
+    const ServerConfig& config_;
+    const Logger& log_;
+    RoomService service_;
+    ENetHost* host_ = nullptr;
+    std::uint16_t port_ = 0;
+    std::unordered_map<ClientId, ENetPeer*> peers_;
+    ClientId nextId_ = 1;
+    Clock::time_point lastStats_{};
+    std::uint64_t statsIn_ = 0, statsOut_ = 0;
+    std::atomic<std::size_t> clients_{0}, rooms_{0};
+    std::atomic<std::uint64_t> in_{0}, out_{0};
+};
+
+}  // namespace ef::net

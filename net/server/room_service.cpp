@@ -1,0 +1,438 @@
+#include "net/server/room_service.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "net/protocol/text_rules.h"
+
+namespace ef::net {
+
+struct RoomService::Session {
+    Session(ClientId id_, std::string address_, const RateLimits& r)
+        : id(id_), address(std::move(address_)), messages(r.messagesPerSecond, r.messageBurst),
+          bytes(r.bytesPerSecond, r.byteBurst) {}
+    ClientId id;
+    std::string address;
+    bool ready = false;    // handshake done
+    bool closing = false;  // told to go; its messages are ignored
+    std::string partition; // application id and game version
+    std::string nickname;
+    Properties properties;
+    Room* room = nullptr;
+    std::int32_t number = 0;
+    bool inLobby = false;
+    RateLimiter messages;
+    RateLimiter bytes;
+};
+
+struct RoomService::Partition {
+    std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::set<ClientId> lobby;
+    std::set<std::string> changed;  // rooms to announce in the next list update
+    Clock::time_point lastList{};
+    std::size_t sessions = 0;  // ready sessions; the partition goes with the last
+};
+
+namespace {
+
+template <class M>
+constexpr std::int32_t op() {
+    return clientOp<M>();
+}
+
+}  // namespace
+
+RoomService::RoomService(ServiceConfig config, Outbox& outbox, const Logger& log)
+    : config_(std::move(config)), outbox_(outbox), log_(log), random_(std::random_device{}()) {}
+
+RoomService::~RoomService() = default;
+
+std::size_t RoomService::roomCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, p] : partitions_) n += p->rooms.size();
+    return n;
+}
+
+void RoomService::connected(ClientId client, std::string address) {
+    sessions_[client] = std::make_unique<Session>(client, std::move(address), config_.rates);
+}
+
+void RoomService::disconnected(ClientId client) {
+    auto it = sessions_.find(client);
+    if (it == sessions_.end()) return;
+    Session& s = *it->second;
+    leaveRoom(s);
+    if (s.ready) {
+        Partition& p = partitionOf(s);
+        p.lobby.erase(client);
+        if (--p.sessions == 0) partitions_.erase(s.partition);
+    }
+    sessions_.erase(it);
+}
+
+void RoomService::received(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> data,
+                           Clock::time_point now) {
+    auto it = sessions_.find(client);
+    if (it == sessions_.end()) return;
+    Session& s = *it->second;
+    if (s.closing) return;
+    ++messagesIn_;
+    std::size_t cap = channel == kChannelState ? kMaxStateBytes : kMaxReliableBytes;
+    if (data.size() > cap) return closeSession(s, ErrorCode::MessageTooLarge, "message of " + std::to_string(data.size()) + " bytes");
+    if (!s.messages.take(1, now) || !s.bytes.take(static_cast<double>(data.size()), now))
+        return closeSession(s, ErrorCode::RateLimited, "too many messages");
+    ClientMessage message;
+    std::string error;
+    if (!decode(data, message, &error)) return closeSession(s, ErrorCode::ProtocolError, error);
+    bool isState = std::holds_alternative<msg::StateRequest>(message);
+    if (isState != (channel == kChannelState)) return closeSession(s, ErrorCode::ProtocolError, "wrong channel");
+    if (!s.ready && !std::holds_alternative<msg::Hello>(message))
+        return closeSession(s, ErrorCode::ProtocolError, "handshake first");
+    handle(s, message);
+}
+
+void RoomService::handle(Session& s, const ClientMessage& message) {
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, msg::Hello>) onHello(s, m);
+            else if constexpr (std::is_same_v<M, msg::SetNickname>) onSetNickname(s, m);
+            else if constexpr (std::is_same_v<M, msg::JoinLobby>) onJoinLobby(s);
+            else if constexpr (std::is_same_v<M, msg::CreateRoom>) onCreateRoom(s, m);
+            else if constexpr (std::is_same_v<M, msg::JoinRoom>) onJoinRoom(s, m);
+            else if constexpr (std::is_same_v<M, msg::JoinRandom>) onJoinRandom(s);
+            else if constexpr (std::is_same_v<M, msg::LeaveRoom>) onLeaveRoom(s);
+            else if constexpr (std::is_same_v<M, msg::UpdateRoom>) onUpdateRoom(s, m);
+            else if constexpr (std::is_same_v<M, msg::SetParticipantProperties>) onSetParticipantProperties(s, m);
+            else if constexpr (std::is_same_v<M, msg::CallRequest>) onCall(s, m);
+            else if constexpr (std::is_same_v<M, msg::StateRequest>) onState(s, m);
+            else if constexpr (std::is_same_v<M, msg::CreateRequest>) onCreate(s, m);
+            else onDestroy(s, m);
+        },
+        message);
+}
+
+// ---- handshake and lobby ----
+
+void RoomService::onHello(Session& s, const msg::Hello& m) {
+    if (s.ready) return fail(s, op<msg::Hello>(), ErrorCode::NotReady, "already connected");
+    if (m.protocol != kProtocolVersion)
+        return closeSession(s, ErrorCode::VersionMismatch,
+                            "protocol " + std::to_string(m.protocol) + ", server speaks " +
+                                std::to_string(kProtocolVersion));
+    if (!config_.appId.empty() && m.appId != config_.appId)
+        return closeSession(s, ErrorCode::UnknownApplication, "unknown application id");
+    if (checkName(m.appId, kMaxAppIdBytes, kMaxAppIdBytes) != TextVerdict::Ok ||
+        checkName(m.gameVersion, kMaxVersionBytes, kMaxVersionBytes) != TextVerdict::Ok)
+        return closeSession(s, ErrorCode::ProtocolError, "bad application id or game version");
+    s.ready = true;
+    s.partition = m.appId + '\n' + m.gameVersion;
+    auto& partition = partitions_[s.partition];
+    if (!partition) partition = std::make_unique<Partition>();
+    ++partition->sessions;
+    sendTo(s.id, msg::Welcome{});
+    log_.info("client ", s.id, " ready: app ", m.appId, ", game version ", m.gameVersion);
+    if (checkText(s, op<msg::Hello>(), "nickname", m.nickname)) s.nickname = m.nickname;
+}
+
+void RoomService::onSetNickname(Session& s, const msg::SetNickname& m) {
+    if (!checkText(s, op<msg::SetNickname>(), "nickname", m.nickname)) return;
+    s.nickname = m.nickname;
+    if (s.room) {
+        msg::ParticipantUpdated update{s.number, s.nickname, {}};
+        auto to = recipients(*s.room, 0);
+        sendTo(to, kChannelReliable, update);
+    }
+}
+
+void RoomService::onJoinLobby(Session& s) {
+    if (s.room) return fail(s, op<msg::JoinLobby>(), ErrorCode::NotReady, "in a room");
+    Partition& p = partitionOf(s);
+    s.inLobby = true;
+    p.lobby.insert(s.id);
+    sendTo(s.id, msg::LobbyJoined{});
+    std::set<std::string> all;
+    for (const auto& [name, room] : p.rooms) all.insert(name);
+    ClientId one[] = {s.id};
+    sendRoomList(one, p, true, all);
+}
+
+// ---- rooms ----
+
+void RoomService::onCreateRoom(Session& s, const msg::CreateRoom& m) {
+    constexpr std::int32_t kOp = op<msg::CreateRoom>();
+    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    if (!m.name.empty() && !checkText(s, kOp, "room name", m.name)) return;
+    if (m.options.properties.count(kSceneProperty) &&
+        !std::holds_alternative<std::string>(m.options.properties.at(kSceneProperty)) &&
+        !std::holds_alternative<std::int32_t>(m.options.properties.at(kSceneProperty)))
+        return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
+    Partition& p = partitionOf(s);
+    if (p.rooms.size() >= config_.maxRoomsPerPartition) return fail(s, kOp, ErrorCode::TooManyRooms, "too many rooms");
+    std::string name = m.name.empty() ? uniqueRoomName(p) : m.name;
+    if (p.rooms.count(name)) return fail(s, kOp, ErrorCode::RoomExists, "a room named " + name + " exists");
+    RoomOptions options = m.options;
+    std::erase_if(options.properties, [](const auto& kv) { return std::holds_alternative<std::monostate>(kv.second); });
+    auto room = std::make_unique<Room>(name, options);
+    Room& r = *room;
+    p.rooms.emplace(name, std::move(room));
+    log_.info("room created: ", name, " by client ", s.id, " (", r.maxPlayers(), " players max",
+              r.visible() ? "" : ", hidden", r.open() ? "" : ", closed", ")");
+    enterRoom(s, r, true);
+}
+
+void RoomService::onJoinRoom(Session& s, const msg::JoinRoom& m) {
+    constexpr std::int32_t kOp = op<msg::JoinRoom>();
+    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    Partition& p = partitionOf(s);
+    auto it = p.rooms.find(m.name);
+    if (it == p.rooms.end()) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + m.name);
+    Room& r = *it->second;
+    if (!r.open()) return fail(s, kOp, ErrorCode::RoomClosed, "room " + m.name + " is closed");
+    if (r.full() || r.numbersExhausted()) return fail(s, kOp, ErrorCode::RoomFull, "room " + m.name + " is full");
+    enterRoom(s, r, false);
+}
+
+void RoomService::onJoinRandom(Session& s) {
+    constexpr std::int32_t kOp = op<msg::JoinRandom>();
+    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    Partition& p = partitionOf(s);
+    for (const auto& [name, room] : p.rooms)
+        if (room->open() && room->visible() && !room->full() && !room->numbersExhausted())
+            return enterRoom(s, *room, false);
+    fail(s, kOp, ErrorCode::NoMatchFound, "no open room");
+}
+
+void RoomService::enterRoom(Session& s, Room& room, bool created) {
+    Partition& p = partitionOf(s);
+    if (s.inLobby) p.lobby.erase(s.id);
+    s.inLobby = false;
+    s.room = &room;
+    s.number = room.add(s.id);
+    msg::RoomJoined joined{created, room.name(), room.open(), room.visible(),
+                           room.maxPlayers(), room.properties(), s.number, room.master(), {}, room.objects()};
+    for (const Member& m : room.members()) joined.participants.push_back(participantInfo(*sessions_.at(m.client)));
+    sendTo(s.id, joined);
+    auto others = recipients(room, s.id);
+    sendTo(others, kChannelReliable, msg::ParticipantEntered{participantInfo(s)});
+    p.changed.insert(room.name());
+}
+
+void RoomService::onLeaveRoom(Session& s) {
+    if (!s.room) return fail(s, op<msg::LeaveRoom>(), ErrorCode::NotReady, "not in a room");
+    leaveRoom(s);
+    sendTo(s.id, msg::RoomLeft{});
+}
+
+void RoomService::leaveRoom(Session& s) {
+    if (!s.room) return;
+    Room& room = *s.room;
+    std::int32_t number = s.number;
+    s.room = nullptr;
+    s.number = 0;
+    std::vector<std::int32_t> views = room.removeObjectsOf(number);
+    std::optional<std::int32_t> newMaster = room.remove(number);
+    Partition& p = partitionOf(s);
+    if (room.empty()) {
+        log_.info("room closed: ", room.name());
+        p.changed.insert(room.name());
+        p.rooms.erase(room.name());
+        return;
+    }
+    auto others = recipients(room, 0);
+    for (std::int32_t view : views) sendTo(others, kChannelReliable, msg::Destroyed{view});
+    sendTo(others, kChannelReliable, msg::ParticipantLeft{number});
+    if (newMaster) sendTo(others, kChannelReliable, msg::MasterChanged{*newMaster});
+    p.changed.insert(room.name());
+}
+
+void RoomService::onUpdateRoom(Session& s, const msg::UpdateRoom& m) {
+    constexpr std::int32_t kOp = op<msg::UpdateRoom>();
+    if (!s.room) return fail(s, kOp, ErrorCode::NotReady, "not in a room");
+    Room& room = *s.room;
+    bool master = room.master() == s.number;
+    if ((m.open || m.visible) && !master) return fail(s, kOp, ErrorCode::NotAllowed, "only the master opens or hides the room");
+    if (auto it = m.properties.find(kSceneProperty); it != m.properties.end()) {
+        if (!master) return fail(s, kOp, ErrorCode::NotAllowed, "only the master sets the scene");
+        if (!std::holds_alternative<std::string>(it->second) && !std::holds_alternative<std::int32_t>(it->second))
+            return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
+    }
+    Properties merged = room.properties();
+    mergeProperties(merged, m.properties);
+    if (merged.size() > kMaxPropertiesStored) return fail(s, kOp, ErrorCode::TooManyProperties, "too many room properties");
+    room.properties() = std::move(merged);
+    if (m.open) room.setOpen(*m.open);
+    if (m.visible) room.setVisible(*m.visible);
+    auto to = recipients(room, 0);
+    sendTo(to, kChannelReliable, msg::RoomUpdated{s.number, m.open, m.visible, m.properties});
+    if (m.open || m.visible) roomChanged(s);
+}
+
+void RoomService::onSetParticipantProperties(Session& s, const msg::SetParticipantProperties& m) {
+    Properties merged = s.properties;
+    mergeProperties(merged, m.properties);
+    if (merged.size() > kMaxPropertiesStored)
+        return fail(s, op<msg::SetParticipantProperties>(), ErrorCode::TooManyProperties, "too many properties");
+    s.properties = std::move(merged);
+    if (!s.room) return;
+    auto to = recipients(*s.room, 0);
+    sendTo(to, kChannelReliable, msg::ParticipantUpdated{s.number, std::nullopt, m.properties});
+}
+
+// ---- calls, state and objects ----
+
+void RoomService::onCall(Session& s, const msg::CallRequest& m) {
+    if (!s.room) return;
+    Room& room = *s.room;
+    if (room.ownerOf(m.view) == 0) return;  // the object is gone
+    msg::CallEvent event{s.number, m.view, m.method, m.args};
+    std::vector<ClientId> to;
+    switch (m.target) {
+        case RpcTarget::All: to = recipients(room, 0); break;
+        case RpcTarget::Others: to = recipients(room, s.id); break;
+        case RpcTarget::Master: to.push_back(room.member(room.master())->client); break;
+        case RpcTarget::Participant:
+            if (const Member* target = room.member(m.participant)) to.push_back(target->client);
+            break;
+    }
+    sendTo(to, kChannelReliable, event);
+}
+
+void RoomService::onState(Session& s, const msg::StateRequest& m) {
+    if (!s.room || s.room->ownerOf(m.view) != s.number) return;  // only the owner streams state
+    auto to = recipients(*s.room, s.id);
+    sendTo(to, kChannelState, msg::StateEvent{s.number, m.view, m.values});
+}
+
+void RoomService::onCreate(Session& s, const msg::CreateRequest& m) {
+    constexpr std::int32_t kOp = op<msg::CreateRequest>();
+    if (!s.room) return fail(s, kOp, ErrorCode::NotReady, "not in a room");
+    Room& room = *s.room;
+    const ObjectSpawn& spawn = m.spawn;
+    if (!viewInRangeOf(spawn.view, s.number) || room.object(spawn.view))
+        return fail(s, kOp, ErrorCode::NotAllowed, "view " + std::to_string(spawn.view) + " is not free for you");
+    if (spawn.path.empty() || checkName(spawn.path, kMaxTemplatePathBytes, kMaxTemplatePathBytes) != TextVerdict::Ok)
+        return fail(s, kOp, ErrorCode::InvalidName, "bad template path");
+    if (room.objects().size() >= kMaxObjectsPerRoom) return fail(s, kOp, ErrorCode::TooManyObjects, "too many objects");
+    ObjectCreated created{s.number, spawn};
+    room.addObject(created);
+    auto to = recipients(room, s.id);
+    sendTo(to, kChannelReliable, msg::Created{created});
+}
+
+void RoomService::onDestroy(Session& s, const msg::DestroyRequest& m) {
+    constexpr std::int32_t kOp = op<msg::DestroyRequest>();
+    if (!s.room) return;
+    Room& room = *s.room;
+    const ObjectCreated* object = room.object(m.view);
+    if (!object) return;  // already gone
+    if (object->owner != s.number && room.master() != s.number)
+        return fail(s, kOp, ErrorCode::NotAllowed, "only the owner or the master destroys");
+    room.removeObject(m.view);
+    auto to = recipients(room, s.id);
+    sendTo(to, kChannelReliable, msg::Destroyed{m.view});
+}
+
+// ---- helpers ----
+
+void RoomService::closeSession(Session& s, ErrorCode code, const std::string& message) {
+    if (s.closing) return;
+    log_.error("client ", s.id, " (", s.address, ") closed: ", errorName(code), ": ", message);
+    std::string text = message.substr(0, kMaxMessageTextBytes);
+    sendTo(s.id, msg::Closing{code, text});
+    leaveRoom(s);
+    if (s.ready) partitionOf(s).lobby.erase(s.id);
+    s.closing = true;
+    outbox_.close(s.id, code);
+}
+
+void RoomService::closeAll(ErrorCode code, const std::string& message) {
+    for (auto& [id, s] : sessions_) closeSession(*s, code, message);
+}
+
+void RoomService::fail(Session& s, std::int32_t op, ErrorCode code, const std::string& message) {
+    log_.debug("client ", s.id, " request ", op, " refused: ", message);
+    sendTo(s.id, msg::Failure{op, code, message.substr(0, kMaxMessageTextBytes)});
+}
+
+bool RoomService::checkText(Session& s, std::int32_t op, std::string_view what, std::string_view text) {
+    TextVerdict verdict = checkName(text, kMaxNameChars, kMaxNameBytes);
+    if (verdict == TextVerdict::Ok) return true;
+    fail(s, op, ErrorCode::InvalidName, std::string(what) + ": " + verdictText(verdict));
+    return false;
+}
+
+void RoomService::roomChanged(Session& s) { partitionOf(s).changed.insert(s.room->name()); }
+
+RoomService::Partition& RoomService::partitionOf(const Session& s) { return *partitions_.at(s.partition); }
+
+ParticipantInfo RoomService::participantInfo(const Session& s) const { return {s.number, s.nickname, s.properties}; }
+
+std::vector<ClientId> RoomService::recipients(const Room& room, ClientId except) const {
+    std::vector<ClientId> to;
+    to.reserve(room.members().size());
+    for (const Member& m : room.members())
+        if (m.client != except) to.push_back(m.client);
+    return to;
+}
+
+void RoomService::sendTo(std::span<const ClientId> to, std::uint8_t channel, const ServerMessage& message) {
+    if (to.empty()) return;
+    std::string error;
+    if (!encode(message, scratch_, &error)) {
+        log_.error("dropped an outgoing message: ", error);
+        return;
+    }
+    messagesOut_ += to.size();
+    outbox_.send(to, channel, scratch_);
+}
+
+void RoomService::sendTo(ClientId to, const ServerMessage& message) {
+    ClientId one[] = {to};
+    sendTo(one, kChannelReliable, message);
+}
+
+void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool reset,
+                               const std::set<std::string>& names) {
+    std::vector<msg::RoomList> parts(1);
+    parts.back().reset = reset;
+    auto room = [&]() -> msg::RoomList& {
+        msg::RoomList& last = parts.back();
+        if (last.rooms.size() + last.removed.size() < kMaxRoomsPerListMessage) return last;
+        parts.emplace_back();
+        return parts.back();
+    };
+    for (const std::string& name : names) {
+        auto it = p.rooms.find(name);
+        if (it != p.rooms.end() && it->second->visible())
+            room().rooms.push_back(it->second->info());
+        else if (!reset)
+            room().removed.push_back(name);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].last = i + 1 == parts.size();
+        sendTo(to, kChannelReliable, parts[i]);
+    }
+}
+
+void RoomService::flush(Clock::time_point now) {
+    for (auto& [key, p] : partitions_) {
+        if (p->changed.empty() || now - p->lastList < config_.roomListInterval) continue;
+        p->lastList = now;
+        if (!p->lobby.empty()) {
+            std::vector<ClientId> to(p->lobby.begin(), p->lobby.end());
+            sendRoomList(to, *p, false, p->changed);
+        }
+        p->changed.clear();
+    }
+}
+
+std::string RoomService::uniqueRoomName(const Partition& p) {
+    for (;;) {
+        char name[24];
+        std::snprintf(name, sizeof name, "room-%08llx", static_cast<unsigned long long>(random_() & 0xFFFFFFFFull));
+        if (!p.rooms.count(name)) return name;
+    }
+}
+
+}  // namespace ef::net

@@ -23,6 +23,9 @@ namespace ef {
 struct ObjectTree;
 struct MethodInfo;
 
+// Arrays are written as a class with "count" and members "0".."kListCapacity-1".
+constexpr std::size_t kListCapacity = 32;
+
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Template, Asset, Binding, Array };
 
 // Thrown while reading a field value; the loader adds file, object and field.
@@ -57,7 +60,15 @@ struct FieldType {
     const FieldType* element = nullptr;  // arrays
     std::function<void(const nlohmann::json&, void*, FieldReadContext&)> read;
     std::function<void(const void*, void*, const CopyContext&)> copy;
+    // The value as a scene file holds it; references, which have no file form
+    // outside a scene, write 0. writeDefault writes a default-constructed value.
+    std::function<void(const void*, nlohmann::json&)> write;
+    std::function<void(nlohmann::json&)> writeDefault;
 };
+
+// Colours as scene files write them: "#AARRGGBB" (or "#RRGGBB", opaque).
+bool parseColor(std::string_view text, Color& out);
+std::string formatColor(const Color& c);
 
 Object* resolveObject(ObjectId id);
 
@@ -97,6 +108,10 @@ struct Binding {
     // Like invoke, with a string argument supplied by the caller (input fields).
     bool invokeWith(const MethodArg& argument) const;
 };
+
+// Parses a binding's argument text for a method taking `kind` (empty text: no
+// argument, only for methods without one); false when it does not parse.
+bool parseBindingArg(ArgKind kind, std::string_view text, MethodArg& out);
 
 // Enumerations are named in scene files: specialise EnumNames<E>.
 template <class E>
@@ -157,6 +172,7 @@ const FieldType& fieldTypeOf() {
     else if constexpr (std::is_same_v<F, TemplateRef>) return detail::templateType();
     else if constexpr (std::is_same_v<F, Binding>) return detail::bindingType();
     else if constexpr (std::is_enum_v<F>) {
+        static_assert(sizeof(F) == sizeof(int), "scene enums are stored as int: value i is EnumNames<F>::kValues[i]");
         static const FieldType t = [] {
             std::vector<std::string> values;
             for (const char* v : EnumNames<F>::kValues) values.emplace_back(v);

@@ -1,0 +1,57 @@
+// emberfrost-server: the room service on ENet.
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include <csignal>
+
+#include "net/server/server.h"
+
+namespace {
+
+void logToSpdlog(ef::net::LogLevel level, std::string_view message) {
+    switch (level) {
+        case ef::net::LogLevel::Error: spdlog::error("{}", message); break;
+        case ef::net::LogLevel::Info: spdlog::info("{}", message); break;
+        case ef::net::LogLevel::Debug: spdlog::debug("{}", message); break;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ef::net::ServerConfig config;
+    std::string logLevel = "info";
+    int statsSeconds = 10;
+    CLI::App app{"Ember & Frost room service"};
+    app.add_option("--port", config.port, "UDP port (0: any free port)");
+    app.add_option("--bind", config.bindAddress, "address to serve on (0.0.0.0: every interface)");
+    app.add_option("--app-id", config.service.appId, "application id clients must send (empty: any)");
+    app.add_option("--max-clients", config.maxClients, "most connections at once")->check(CLI::Range(1, 4000));
+    app.add_option("--max-rooms", config.service.maxRoomsPerPartition, "most rooms per application and game version");
+    app.add_option("--log-level", logLevel, "error, info or debug")
+        ->check(CLI::IsMember({"error", "info", "debug"}));
+    app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    ef::net::parseLogLevel(logLevel, config.logLevel);
+    spdlog::set_level(config.logLevel == ef::net::LogLevel::Debug   ? spdlog::level::debug
+                      : config.logLevel == ef::net::LogLevel::Error ? spdlog::level::err
+                                                                    : spdlog::level::info);
+    config.log = logToSpdlog;
+    config.statsInterval = std::chrono::seconds(statsSeconds);
+
+    // Wait for SIGINT or SIGTERM on this thread; the service runs on its own.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    ef::net::Server server(config);
+    if (!server.start()) return 1;
+    int received = 0;
+    sigwait(&signals, &received);
+    spdlog::info("signal {}: stopping", received);
+    server.stop();
+    return 0;
+}

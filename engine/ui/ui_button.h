@@ -38,6 +38,9 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onDisabled() override { pressCount_ = 0; }
+    void onApplicationPause(bool paused) override {
+        if (paused) pressCount_ = 0;
+    }
 
 private:
     bool interactable_ = true;

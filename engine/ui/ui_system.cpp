@@ -36,6 +36,9 @@ void UiSystem::refresh() {
 void UiSystem::processInput() {
     registerAsDrawSource();
     refresh();
+    const auto& pauses = runtime_.input().pauseEvents();
+    // Fingers may leave the screen unseen while paused: presses end without a click.
+    if (std::find(pauses.begin(), pauses.end(), true) != pauses.end()) pointers_.clear();
     for (const PointerEvent& e : runtime_.input().pointerEvents()) {
         if (dirty_) refresh();
         switch (e.phase) {

@@ -13,7 +13,8 @@
 // layout groups. Every component of that control gets onPointerDown; the
 // pointer's up goes to the same control (onPointerUp), wherever the pointer
 // is. Down and up on the same control click its UiButton. A press on a
-// graphic without a control blocks what lies below it.
+// graphic without a control blocks what lies below it. An application pause
+// ends every press without an up or a click (components get the pause).
 //
 // Selection. The pressed control becomes the selected object and stays
 // selected while held; when it is released while another control is held,

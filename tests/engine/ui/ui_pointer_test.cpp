@@ -54,6 +54,23 @@ TEST_F(UiPointerTest, UpGoesToTheControlThatGotTheDownAndSlidingOffCancelsTheCli
     EXPECT_EQ(clicks, (Journal{"right"}));
 }
 
+TEST_F(UiPointerTest, ApplicationPauseEndsPressesWithoutAClick) {
+    down(1, {50, 650});
+    frame();
+    runtime.input().applicationPause(true);
+    frame();
+    EXPECT_FALSE(left.pressed());
+    runtime.input().applicationPause(false);
+    up(1, {50, 650});  // the finger that was down before the pause
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(journal, (Journal{"left.down(1)"}));
+    down(1, {50, 650});
+    up(1, {50, 650});
+    frame();
+    EXPECT_EQ(clicks, (Journal{"left"}));
+}
+
 TEST_F(UiPointerTest, TopmostHitFirst) {
     // "b" is the later sibling, drawn over "a" where they overlap.
     button("a", canvas, {400, 100, 200, 200});

@@ -28,6 +28,8 @@ void UiSystem::registerAsDrawSource() {
 }
 
 void UiSystem::refresh() {
+    auto* render = runtime_.system<RenderSystem>();
+    tree_.setTextMeasurer(render ? &render->textMeasurer() : nullptr);  // the backend may change
     tree_.scan();
     tree_.layout();
     dirty_ = false;

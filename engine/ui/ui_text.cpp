@@ -9,7 +9,17 @@ void UiText::describe(ClassBuilder<UiText>& c) {
         .field("alignment", &UiText::alignment_)
         .field("font", &UiText::font_)
         .field("wrap", &UiText::wrap_)
-        .field("hitTarget", &UiText::hitTarget_);
+        .field("hitTarget", &UiText::hitTarget_)
+        .field("fitHeight", &UiText::fitHeight_);
+}
+
+float UiText::measuredHeight(const TextMeasurer& measurer, float width) const {
+    const FontKind font = fontKind();
+    Measured& m = measured_;
+    if (m.width != width || m.size != fontSize_ || m.font != font || m.wrap != wrap_ || m.text != text_) {
+        m = {text_, width, fontSize_, measurer.measure(text_, font, fontSize_, wrap_ ? width : 0).y, font, wrap_};
+    }
+    return m.height;
 }
 
 FontKind UiText::fontKind() const {

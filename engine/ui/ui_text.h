@@ -2,12 +2,15 @@
 // A UTF-8 text drawn inside its UiRect: size in design pixels, colour,
 // alignment, optional wrapping at the rectangle's width. The font is chosen
 // by `font`; Auto (the default) takes the CJK font for any text that holds CJK
-// characters, so Chinese text always renders.
+// characters, so Chinese text always renders. With `fitHeight` the layout
+// pass makes the rectangle as tall as the (wrapped) text, so a long text can
+// be the content of a scroll view.
 #include <string>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/text_measurer.h"
 #include "engine/ui/ui_enums.h"
 
 namespace ef {
@@ -31,6 +34,11 @@ public:
     void setWrap(bool on) { wrap_ = on; }
     bool hitTarget() const { return hitTarget_; }
     void setHitTarget(bool on) { hitTarget_ = on; }
+    bool fitHeight() const { return fitHeight_; }
+    void setFitHeight(bool on) { fitHeight_ = on; }
+
+    // Height of the text laid out `width` wide (remembered while nothing changes).
+    float measuredHeight(const TextMeasurer& measurer, float width) const;
 
     // The font the text is drawn with.
     FontKind fontKind() const;
@@ -45,6 +53,14 @@ private:
     UiFont font_ = UiFont::Auto;
     bool wrap_ = false;
     bool hitTarget_ = false;
+    bool fitHeight_ = false;
+    struct Measured {
+        std::string text;
+        float width = -1, size = 0, height = 0;
+        FontKind font = FontKind::Latin;
+        bool wrap = false;
+    };
+    mutable Measured measured_;
 };
 
 }  // namespace ef

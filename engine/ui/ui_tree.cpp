@@ -53,8 +53,14 @@ void UiTree::collect(Object& object) {
 }
 
 void UiTree::layout() {
-    forEach([](Object& o) {
-        if (auto* r = o.getComponent<UiRect>()) r->resolveDrawing();
+    forEach([this](Object& o) {
+        auto* r = o.getComponent<UiRect>();
+        if (r) r->resolveDrawing();
+        if (auto* t = o.getComponent<UiText>(); r && measurer_ && t && t->enabled() && t->fitHeight()) {
+            const Vec2 size = r->rectSize();
+            const float height = t->measuredHeight(*measurer_, size.x);
+            if (height != size.y) r->setSize({r->size().x, r->size().y + height - size.y});
+        }
         if (auto* g = o.getComponent<UiLayoutGroup>(); g && g->enabled()) g->layout();
         if (auto* s = o.getComponent<UiScrollView>(); s && s->enabled()) s->clampContent();
     });

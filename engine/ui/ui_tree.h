@@ -12,6 +12,7 @@
 namespace ef {
 
 class Runtime;
+class TextMeasurer;
 class UiScrollView;
 
 // What a pointer at a point lands on.
@@ -24,6 +25,9 @@ struct UiHit {
 class UiTree {
 public:
     explicit UiTree(Runtime& runtime) : runtime_(runtime) {}
+
+    // Measures texts that fit their height (none without a measurer).
+    void setTextMeasurer(const TextMeasurer* measurer) { measurer_ = measurer; }
 
     // Collects the active canvases, lowest order first (a canvas inside another
     // one is part of the outer one).
@@ -56,6 +60,7 @@ private:
 
     Runtime& runtime_;
     std::vector<UiCanvas*> canvases_;
+    const TextMeasurer* measurer_ = nullptr;
 };
 
 template <class F>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_layout_group.h"
 #include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace ef::test {
@@ -125,6 +127,21 @@ TEST_F(UiLayoutTest, RowsMadeFromATemplateStackUnderTheList) {
     const auto& rows = list.transform().children();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2]->object().getComponent<UiRect>()->rect(), (Rect{100, 220, 400, 50}));
+}
+
+TEST_F(UiLayoutTest, LongTextFitsItsHeight) {
+    runtime.addSystem(std::make_unique<RenderSystem>(EF_CONTENT_DIR));  // approximate text sizes
+    Object& content = rect("content", canvas, {0, 0, 300, 10});
+    auto* text = content.addComponent<UiText>();
+    text->setFitHeight(true);
+    text->setWrap(true);
+    text->setFontSize(20);
+    text->setText(std::string(100, 'x') + " " + std::string(100, 'y'));
+    frame();
+    const ApproxTextMeasurer measure;
+    const float expected = measure.measure(text->text(), FontKind::Latin, 20, 300).y;
+    EXPECT_GT(expected, measure.lineHeight(FontKind::Latin, 20));  // wrapped onto several lines
+    EXPECT_EQ(content.getComponent<UiRect>()->rect().height, expected);
 }
 
 TEST_F(UiLayoutTest, ScrollViewDragMovesContentWithinBoundsAndCancelsTheClick) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -155,7 +157,10 @@ TEST_F(RuntimeTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     auto load = runtime.scenes().loadSceneAsync(1);
     ASSERT_TRUE(load);
     load->allowSceneActivation = false;
-    for (int i = 0; i < 200 && load->progress() < 0.9f; ++i) frames(1);
+    for (int i = 0; i < 500 && load->progress() < 0.9f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the worker prepares in real time
+        frames(1);
+    }
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     frames(5);
     EXPECT_FALSE(load->isDone());

@@ -26,14 +26,17 @@ public:
 
     EventHandler(Function function) : function_(function) {}  // NOLINT(google-explicit-constructor)
 
-    template <class T>
-    EventHandler(T* target, void (T::*method)(EventSender, GlobalEventArgs*)) {
+    // `method` may be declared in a base class of T.
+    template <class T, class B>
+        requires std::is_base_of_v<B, T>
+    EventHandler(T* target, void (B::*method)(EventSender, GlobalEventArgs*)) {
         static_assert(sizeof(method) <= sizeof(MethodBytes), "member pointer too large");
         if (!target || !method) return;
-        target_ = target;
+        B* base = target;
+        target_ = base;
         methodType_ = std::type_index(typeid(method));
         std::memcpy(method_.data(), &method, sizeof(method));
-        invoke_ = &callMethod<T>;
+        invoke_ = &callMethod<B>;
         if constexpr (std::is_base_of_v<Component, T>) component_ = Ref<Component>(target);
     }
 

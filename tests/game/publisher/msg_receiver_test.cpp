@@ -10,6 +10,12 @@ namespace {
 
 using MsgReceiverTest = FrameworkTest;
 
+struct ReviveListener : Component {
+    static constexpr const char* kClassName = "ReviveListener";
+    void onRevive(EventSender, GlobalEventArgs*) { ++*revives; }
+    int* revives = nullptr;
+};
+
 TEST_F(MsgReceiverTest, ReviveThroughEveryEntryPointFiresOneEvent) {
     start();
     Counter counter;
@@ -98,6 +104,23 @@ TEST_F(MsgReceiverTest, NativeReceiverWaitsForTheAdvertComponent) {
     EXPECT_TRUE(receiver->HasEvent("REVIVE"));
     EXPECT_FALSE(receiver->MsgProcess("REVIVE"));
     EXPECT_TRUE(logs.contains("发放奖励REVIVE失败."));
+}
+
+TEST_F(MsgReceiverTest, HandlerOfADestroyedComponentIsSkipped) {
+    start();
+    int revives = 0;
+    Object& holder = runtime->createObject("Listener");
+    auto* listener = holder.addComponent<ReviveListener>();
+    listener->revives = &revives;
+    GameEntry::Event()->Subscribe(ReviveEvent::EventId, EventHandler(listener, &ReviveListener::onRevive));
+    SendHostMessage(*runtime, {GameEntry::kObjectName, "OnPaySuccess", "REVIVE"});
+    frame();
+    EXPECT_EQ(revives, 1);
+    runtime->destroy(holder);  // without unsubscribing
+    frame();
+    SendHostMessage(*runtime, {GameEntry::kObjectName, "OnPaySuccess", "REVIVE"});
+    frame();
+    EXPECT_EQ(revives, 1);
 }
 
 TEST_F(MsgReceiverTest, MessagesForMissingReceiversWarn) {

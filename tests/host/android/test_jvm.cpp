@@ -61,6 +61,8 @@ void setQuitPermission(int answer) { setStatic("quitPermission", answer, false);
 
 void setRewardOnShow(bool on) { setStatic("rewardOnShow", on, true); }
 
+void setRefuseVideo(bool on) { setStatic("refuseVideo", on, true); }
+
 void setActivityPresent(bool present) {
     JNIEnv* env = testEnv();
     jni::LocalFrame frame(env, 4);

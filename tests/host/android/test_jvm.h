@@ -19,6 +19,7 @@ ActivityLocator testLocator();
 std::string takeJavaCalls();
 void setQuitPermission(int answer);
 void setRewardOnShow(bool on);
+void setRefuseVideo(bool on);
 // Replaces the current activity by null (false) or a new test activity (true).
 void setActivityPresent(bool present);
 

@@ -6,6 +6,8 @@ public final class TestActivity {
     public static int quitPermission = 0;
     // When set, a shown rewarded video reports itself watched, as a real host would.
     public static boolean rewardOnShow = false;
+    // When set, a rewarded video request fails on the host side.
+    public static boolean refuseVideo = false;
 
     private static void record(String call) {
         calls.append(call).append('\n');
@@ -19,6 +21,7 @@ public final class TestActivity {
 
     public void ShowRewardedVideoAd(String word) {
         record("ShowRewardedVideoAd(" + word + ")");
+        if (refuseVideo) throw new IllegalStateException("no video to show");
         if (rewardOnShow) GameBridge.sendMessage("Game Framework", "OnRewardedVideoAdSuccess", word);
     }
 

@@ -1,9 +1,7 @@
 #pragma once
-// What an animation does to a renderer this frame: the frame (of the look) or
-// the look file to draw, a colour multiplier, alpha, scale and offset.
-//
-// Wiring point: animatedPose() reads the object's Animator::pose() once the
-// animation module provides it; until then it reports no pose.
+// What an animation does to a renderer this frame (from the object's Animator):
+// the frame (of the look) or the look file to draw, a colour multiplier,
+// alpha, scale and offset.
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -17,10 +15,10 @@ struct RenderPose {
     Color tint;              // multiplied into the renderer's colour
     float alpha = 1;
     Vec2 scale{1, 1};
-    Vec2 offset;             // local units, before the object's rotation and scale
+    Vec2 offset;             // world units added to the drawn position
 };
 
-// False (and `out` untouched) when no animation poses the object.
+// False (and `out` untouched) when no animation state machine runs on the object.
 bool animatedPose(const Object& object, RenderPose& out);
 
 }  // namespace ef

@@ -104,12 +104,13 @@ std::uint32_t DrawList::reserve(std::uint32_t vertexCount) {
         cmd.key = key_;
         cmd.sequence = nextSequence_++;
         cmd.first = static_cast<std::uint32_t>(indices_.size());
+        cmd.firstVertex = static_cast<std::uint32_t>(vertices_.size());
         cmd.clipped = clipped_;
         cmd.clip = clip_;
         commands_.push_back(cmd);
         sorted_ = false;
     }
-    vertices_.reserve(vertices_.size() + vertexCount);
+    commands_.back().vertexCount += vertexCount;
     return static_cast<std::uint32_t>(vertices_.size());
 }
 

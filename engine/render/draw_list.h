@@ -88,6 +88,7 @@ struct DrawCommand {
     std::uint32_t sequence = 0;  // submission order
     std::uint32_t first = 0;     // Triangles: first index into indices(); Text: index into texts()
     std::uint32_t count = 0;     // Triangles: number of indices (3 per triangle)
+    std::uint32_t firstVertex = 0, vertexCount = 0;  // Triangles: the vertices its indices use
     bool clipped = false;        // screen space only: clip to `clip`
     Rect clip;
 };

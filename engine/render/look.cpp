@@ -345,9 +345,12 @@ void drawShape(DrawList& list, const Affine2& toTarget, const LookShape& s) {
 Look Look::parse(const json& doc, std::string_view source) {
     LookReader in(source);
     if (!doc.is_object()) in.fail("", "expected a JSON object");
-    in.onlyKeys(doc, "", {"format", "size", "palette", "shapes", "frames"});
-    if (auto it = doc.find("format"); it != doc.end() && !(it->is_number_integer() && it->get<int>() == 1))
-        in.fail("format", "unsupported look format " + it->dump() + " (this build reads format 1)");
+    in.onlyKeys(doc, "", {"format", "version", "size", "palette", "shapes", "frames"});
+    try {
+        content::checkHeader(doc, "look");
+    } catch (const ContentError& e) {
+        in.fail("", e.what());
+    }
     Look look;
     look.size_ = in.vec2(doc, "size", "", Vec2{1, 1});
     if (!(look.size_.x > 0 && look.size_.y > 0)) in.fail("size", "must be greater than 0");

@@ -2,21 +2,19 @@
 // A procedural picture read from a look file (format in docs/content-formats.md):
 // base shapes drawn always, plus named frames drawn over them. Coordinates are
 // look units: the look spans `size`, centred on the origin, y up.
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/content_paths.h"
 #include "engine/render/draw_list.h"
 
 namespace ef {
 
 // A bad look file; the message names the file and the place in it.
-struct LookError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using LookError = ContentError;
 
 struct LookPaint {
     Color color;

@@ -1,29 +1,13 @@
 #include "engine/render/look_library.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 
 namespace ef {
 
-Look LookLibrary::load(std::string_view path) const {
-    std::string source(path);
-    std::string full = root_.empty() ? source : root_ + "/" + source;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LookError(source + ": cannot open look file " + full);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LookError(source + ": not valid JSON (" + e.what() + ")");
-    }
-    return Look::parse(doc, source);
-}
+Look LookLibrary::load(std::string_view path) { return Look::parse(ContentPaths::readJson(path), path); }
 
 const Look& LookLibrary::get(std::string_view path) {
     auto it = looks_.find(path);
@@ -46,7 +30,7 @@ bool LookLibrary::failed(std::string_view path) const {
 
 const Look& LookLibrary::placeholder() {
     static const Look look = Look::parse(
-        nlohmann::json::parse(R"({"shapes": [
+        nlohmann::json::parse(R"({"format": "look", "version": 1, "shapes": [
             {"type": "rect", "size": [1, 1], "fill": "#ff00ff"},
             {"type": "line", "points": [[-0.5, -0.5], [0.5, 0.5]], "width": 0.08, "color": "#000000"},
             {"type": "line", "points": [[-0.5, 0.5], [0.5, -0.5]], "width": 0.08, "color": "#000000"}]})"),

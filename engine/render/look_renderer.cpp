@@ -42,19 +42,20 @@ void LookRenderer::submit(DrawList& list, LookLibrary& looks) {
     const Look* drawn = cached_;
     std::string_view frameName = frame;
     Color tint = color;
-    Affine2 local;
+    Affine2 local, shift;
     RenderPose pose;
     if (animatedPose(object(), pose)) {
         if (pose.frame.ends_with(".json")) drawn = &looks.get(pose.frame);
         else if (!pose.frame.empty()) frameName = pose.frame;
         tint = modulate(modulate(tint, pose.tint), {1, 1, 1, pose.alpha});
-        local = Affine2::trs(pose.offset, 0, pose.scale);
+        local = Affine2::trs({}, 0, pose.scale);
+        shift = Affine2::translation(pose.offset);
     }
     Vec2 target = drawSize(*drawn);
     Vec2 natural = drawn->size();
     Affine2 fit = Affine2::trs({}, 0, {target.x / natural.x, target.y / natural.y});
     list.setTint(tint);
-    drawn->draw(list, planeTransform(transform()) * local * fit, frameName);
+    drawn->draw(list, shift * planeTransform(transform()) * local * fit, frameName);
     list.setTint({});
     list.setTransform({});
 }

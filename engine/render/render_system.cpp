@@ -10,8 +10,8 @@
 
 namespace ef {
 
-RenderSystem::RenderSystem(std::string contentRoot, std::unique_ptr<Renderer> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<NullRenderer>()), looks_(std::move(contentRoot)) {}
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
 
 RenderSystem::~RenderSystem() = default;
 

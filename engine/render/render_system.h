@@ -18,9 +18,9 @@ class WorldRenderer;
 
 class RenderSystem final : public System {
 public:
-    // `contentRoot`: folder that look paths are relative to. Without a backend
-    // the system draws into a NullRenderer.
-    explicit RenderSystem(std::string contentRoot, std::unique_ptr<Renderer> backend = nullptr);
+    // Without a backend the system draws into a NullRenderer. Look paths are
+    // content-relative (ContentPaths).
+    explicit RenderSystem(std::unique_ptr<Renderer> backend = nullptr);
     ~RenderSystem() override;
 
     void setBackend(std::unique_ptr<Renderer> backend);

@@ -1,0 +1,50 @@
+#pragma once
+// Keys that hold named on-screen controls with a virtual pointer while they
+// are held, so whatever follows a finger on a control (the level camera, the
+// buttons' states) also follows a keyboard or controller player. Each entry
+// has its own pointer id (from 100 up, above the device pointers).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace ef {
+
+class UiSystem;
+
+class ControlShortcuts {
+public:
+    struct Entry {
+        Key key;
+        std::string control;  // object name of the control
+    };
+    // Presses the named control with a pointer id; false when there is no such control.
+    using PressHook = std::function<bool(std::string_view control, int pointerId)>;
+    // Releases the pointer id.
+    using ReleaseHook = std::function<void(int pointerId)>;
+
+    static constexpr int kFirstPointerId = 100;
+
+    // The level controls: arrows hold left, right and jump; Tab holds swap.
+    static std::vector<Entry> levelControls();
+
+    explicit ControlShortcuts(std::vector<Entry> table = levelControls()) : table_(std::move(table)) {}
+    const std::vector<Entry>& table() const { return table_; }
+
+    void setHooks(PressHook press, ReleaseHook release);
+    // Presses through UiSystem::pressByName and releases through UiSystem::releasePointer.
+    void connect(UiSystem& ui);
+
+    // A key went down or up (from any device).
+    void keyChanged(Key key, bool down);
+
+private:
+    std::vector<Entry> table_;
+    std::vector<int> held_;  // indices into table_ whose control is held
+    PressHook press_;
+    ReleaseHook release_;
+};
+
+}  // namespace ef

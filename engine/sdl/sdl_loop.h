@@ -1,0 +1,23 @@
+#pragma once
+// The desktop's real-time loop: each frame pumps the SDL events into the input,
+// then runs runtime.frame() with the real time since the previous frame (the
+// runtime takes its fixed physics steps out of it); drawing presents the frame,
+// and vsync paces the loop. Without vsync a frame cap keeps it from spinning.
+#include <functional>
+
+namespace ef {
+
+class Runtime;
+class SdlEventPump;
+
+struct LoopOptions {
+    int maxFrames = 0;             // 0: until the runtime asks to quit
+    int frameCap = 0;              // frames per second when not vsync'd; 0: none
+    double maxFrameSeconds = 0.25; // longer gaps (a debugger, a dragged window) count as this
+    std::function<void(int frame)> afterFrame;  // called after each frame (1, 2, ...)
+};
+
+// Returns the number of frames run.
+int runRealTimeLoop(Runtime& runtime, SdlEventPump& events, const LoopOptions& options);
+
+}  // namespace ef

@@ -43,7 +43,7 @@ bool AudioSystem::playGroup(std::string_view name, float volume) {
     const std::string& path = g.variations[pick];
     float v = volume * g.volume;
     record(AudioEvent::Kind::Play, g.name, path, v);
-    mixer_.play(sound(path), v, false, index + 1);
+    mixer_.play(sound(path), v, g.loop, index + 1);
     return true;
 }
 

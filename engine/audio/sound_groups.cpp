@@ -17,8 +17,8 @@ SoundGroups SoundGroups::fromJson(const nlohmann::json& file, const std::string&
         if (!all.is_object()) c::fail("groups", "expected an object of named groups");
         for (const auto& [name, g] : all.items()) {
             std::string where = c::child("groups", name);
-            c::onlyKeys(g, {"sounds", "volume"}, where);
-            SoundGroup group{name, {}, c::number(g, "volume", 1, where)};
+            c::onlyKeys(g, {"sounds", "volume", "loop"}, where);
+            SoundGroup group{name, {}, c::number(g, "volume", 1, where), c::boolean(g, "loop", false, where)};
             if (!(group.volume >= 0)) c::fail(c::child(where, "volume"), "must not be negative");
             const nlohmann::json& sounds = c::array(g, "sounds", where);
             if (sounds.empty()) c::fail(c::child(where, "sounds"), "a group needs at least one sound");

@@ -1,6 +1,7 @@
 #pragma once
 // Named sound groups (content/sounds/groups.json): each group has one or more
-// variations (sound files), one of which plays per request, and a volume.
+// variations (sound files), one of which plays per request, a volume and a
+// loop flag.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ struct SoundGroup {
     std::string name;
     std::vector<std::string> variations;  // content paths of sound files
     float volume = 1;                     // multiplies the volume of each request
+    bool loop = false;                    // plays on until the group is stopped
 };
 
 class SoundGroups {

@@ -84,7 +84,9 @@ SoundClip synthesize(const SoundDefinition& def) {
     SoundClip clip;
     clip.name = def.source;
     clip.loopable = def.loop;
-    clip.samples.assign(std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(length * SoundClip::kSampleRate))), 0.0f);
+    // Nearest sample: a loop's length must not gain a sample from float rounding.
+    auto count = static_cast<std::size_t>(std::max(1L, std::lround(static_cast<double>(length) * SoundClip::kSampleRate)));
+    clip.samples.assign(count, 0.0f);
     for (std::size_t i = 0; i < def.tones.size(); ++i)
         renderTone(def.tones[i], def.seed * 2654435761u + static_cast<std::uint32_t>(i), def.loop, clip.samples);
     for (float& s : clip.samples) s = std::clamp(s * def.gain, -1.0f, 1.0f);

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
@@ -187,6 +188,29 @@ TEST_F(UiControlsTest, FillAmountShowsTheLeftPartAndFollowsTheSlider) {
     frame();
     EXPECT_FLOAT_EQ(slider->value(), 17.5f);
     EXPECT_EQ(drawn(), (std::pair{100.0f, 400.0f}));
+}
+
+TEST_F(UiControlsTest, LookIsStretchedOverTheRectTintedAndClippedByTheFill) {
+    auto& render = runtime.addSystem(std::make_unique<RenderSystem>());
+    Object& bar = image("bar", canvas, {100, 300, 400, 40});
+    auto* img = bar.getComponent<UiImage>();
+    img->setLook({EF_TEST_DATA_DIR "/looks/half.json"});  // white, with its upper half red
+    img->setColor({1, 1, 1, 0.5f});
+    img->setFillAmount(0.5f);
+    frame();
+    const DrawList& list = render.lastFrame();
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vertex& v : list.vertices())
+        if (v.color == Color{1, 0, 0, 0.5f}) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+    EXPECT_EQ((Rect{x0, y0, x1 - x0, y1 - y0}), (Rect{100, 300, 400, 20}));
+    ASSERT_FALSE(list.commands().empty());
+    for (const DrawCommand& c : list.commands()) {
+        EXPECT_TRUE(c.clipped);
+        EXPECT_EQ(c.clip, (Rect{100, 300, 200, 40}));
+    }
 }
 
 TEST_F(UiControlsTest, DrawsInSiblingOrderWithTextFonts) {

@@ -130,7 +130,7 @@ TEST_F(UiLayoutTest, RowsMadeFromATemplateStackUnderTheList) {
 }
 
 TEST_F(UiLayoutTest, LongTextFitsItsHeight) {
-    runtime.addSystem(std::make_unique<RenderSystem>(EF_CONTENT_DIR));  // approximate text sizes
+    runtime.addSystem(std::make_unique<RenderSystem>());  // approximate text sizes
     Object& content = rect("content", canvas, {0, 0, 300, 10});
     auto* text = content.addComponent<UiText>();
     text->setFitHeight(true);

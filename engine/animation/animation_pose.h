@@ -8,8 +8,9 @@
 namespace ef {
 
 struct AnimationPose {
-    // Look (sprite frame) name from the current clip's frames; empty: the
-    // sprite keeps its own. Points into the machine's data, which the Animator keeps.
+    // From the current clip's frames: a frame name of the sprite's look, or a
+    // look path ending in ".json"; empty: the sprite keeps its own. Points into
+    // the machine's data, which the Animator keeps.
     std::string_view look;
     Color color{1, 1, 1, 1};  // multiplies the sprite's colour
     float alpha = 1;          // multiplies the sprite's alpha (after `color`)

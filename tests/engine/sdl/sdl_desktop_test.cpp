@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/sdl/sdl_desktop.h"
+#include "tests/engine/sdl/png_reader.h"
+
+namespace ef {
+namespace {
+
+TEST(SdlDesktopTest, RunsFramesInAWindowAndWritesTheLastOneAsAPng) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Runtime runtime;
+    auto* cam = runtime.createObject("camera").addComponent<Camera>();
+    cam->background = {0, 0.5f, 0, 1};
+    std::unique_ptr<SdlDesktop> desktop;
+    try {
+        desktop = std::make_unique<SdlDesktop>(runtime, SdlDesktop::Options{});
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
+    desktop->render().keepPixels(true);
+    int seen = 0;
+    LoopOptions loop;
+    loop.maxFrames = 3;
+    loop.afterFrame = [&](int frame) { seen = frame; };
+    EXPECT_EQ(desktop->run(loop), 3);
+    EXPECT_EQ(seen, 3);
+
+    std::string path = (std::filesystem::temp_directory_path() / "ef_desktop.png").string();
+    ASSERT_TRUE(desktop->render().saveScreenshot(path));
+    Image shot;
+    ASSERT_TRUE(test::readPng(path, shot));
+    std::filesystem::remove(path);
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.at(640, 360), (Image::Pixel{0, 128, 0, 255}));
+}
+
+}  // namespace
+}  // namespace ef

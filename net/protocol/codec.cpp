@@ -510,9 +510,10 @@ bool decodeVariant(std::span<const std::uint8_t> data, Variant& out, std::string
 }
 
 // The largest array a client message holds is an argument or property list; a
-// server message may list rooms, participants and buffered objects.
-const msgpack::unpack_limit kClientLimit{64, kMaxPropertiesPerUpdate, kMaxTextBytes, 0, 16, 4};
-const msgpack::unpack_limit kServerLimit{kMaxObjectsPerRoom + 8, kMaxPropertiesStored, kMaxTextBytes, 0, 16, 6};
+// server message may list rooms, participants and buffered objects. The
+// extension limit counts the type byte: a quaternion is 1 + 16.
+const msgpack::unpack_limit kClientLimit{64, kMaxPropertiesPerUpdate, kMaxTextBytes, 0, 17, 4};
+const msgpack::unpack_limit kServerLimit{kMaxObjectsPerRoom + 8, kMaxPropertiesStored, kMaxTextBytes, 0, 17, 6};
 
 }  // namespace
 

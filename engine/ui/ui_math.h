@@ -1,5 +1,5 @@
 #pragma once
-// Small vector helpers shared by the user-interface sources.
+// Small vector functions shared by the user-interface sources.
 #include <algorithm>
 
 #include "engine/core/math.h"

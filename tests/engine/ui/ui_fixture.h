@@ -1,5 +1,5 @@
 #pragma once
-// A runtime with the user-interface system and a canvas, plus helpers that
+// A runtime with the user-interface system and a canvas, plus functions that
 // build controls in design pixels.
 #include <gtest/gtest.h>
 

@@ -71,6 +71,4 @@ void Animator::dispatch(const AnimationEvent& event, const std::string& source) 
                  "animation");
 }
 
-void registerAnimationComponents() { ClassRegistry::global().ensure<Animator>(); }
-
 }  // namespace ef

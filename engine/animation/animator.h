@@ -64,7 +64,4 @@ private:
     std::vector<std::string> unanswered_;        // event methods already warned about
 };
 
-// Registers the animation component classes with the class registry.
-void registerAnimationComponents();
-
 }  // namespace ef

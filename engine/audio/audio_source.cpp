@@ -70,6 +70,4 @@ void AudioSource::setVolume(float v) {
     if (AudioSystem* audio = runtime().system<AudioSystem>()) audio->setVolume(voice_, v);
 }
 
-void registerAudioComponents() { ClassRegistry::global().ensure<AudioSource>(); }
-
 }  // namespace ef

@@ -34,7 +34,4 @@ private:
     bool autoPlayed_ = false;
 };
 
-// Registers the audio component classes with the class registry.
-void registerAudioComponents();
-
 }  // namespace ef

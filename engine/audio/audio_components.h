@@ -1,0 +1,7 @@
+#pragma once
+// Registers the audio component class (AudioSource) with the class registry.
+namespace ef {
+
+void registerAudioComponents();
+
+}  // namespace ef

@@ -107,9 +107,8 @@ void GameEntry::addFrameworkComponents() {
     if (!ad.m_CurrentGamePlatform) ad.m_CurrentGamePlatform = std::make_shared<host::PlatformDesktop>();
     s_Ad = &ad;
     s_Antiaddiction = &componentOn<AntiaddictionComponent>(root);
-    log::info(std::string("framework receiver: ") + receiverKindName(settings_.receiver) +
-                  (settings_.m_SimulatedRewards ? ", simulated rewards" : ""),
-              kTag);
+    note(std::string("framework receiver: ") + receiverKindName(settings_.receiver) +
+         (settings_.m_SimulatedRewards ? ", simulated rewards" : ""));
     s_Receiver = &attachReceiver(root, settings_.receiver);
 }
 
@@ -143,7 +142,8 @@ void GameEntry::runStartupCheck() {
         handOver();
         return;
     }
-    if (!showAgreementForm()) log::error("隐私协议表单不存在，启动检查无法完成", kTag);
+    if (showAgreementForm()) note("privacy agreement form shown");
+    else log::error("隐私协议表单不存在，启动检查无法完成", kTag);
 }
 
 bool GameEntry::showAgreementForm() {
@@ -159,8 +159,14 @@ bool GameEntry::showAgreementForm() {
 }
 
 void GameEntry::handOver() {
+    note("start-up checks done");
     Constant::Data::NextSceneIndex = 1;
     runtime().scenes().loadScene(kLoadingScene);
+}
+
+void GameEntry::note(std::string line) {
+    log::info(line, kTag);
+    if (AntiaddictionComponent* panels = Antiaddiction()) panels->AppendLog(std::move(line));
 }
 
 void GameEntry::deliverHostMessages() {

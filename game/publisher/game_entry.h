@@ -11,6 +11,7 @@
 //     if (auto* bus = GameEntry::Event()) bus->Subscribe(ReviveEvent::EventId, EventHandler(this, &X::OnRevive));
 //     if (auto* ad = GameEntry::Ad()) ad->ShowRewardedVideoAd({"REVIVE"});
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -61,6 +62,8 @@ private:
     bool showAgreementForm();
     void handOver();
     void deliverHostMessages();
+    // A framework line for the log and the on-screen log panel.
+    void note(std::string line);
 
     FrameworkSettings settings_;
     bool duplicate_ = false;

@@ -128,6 +128,9 @@ TEST_F(GameEntryTest, GameSceneHidesTheFrameworkPanels) {
     AntiaddictionComponent& panels = *GameEntry::Antiaddiction();
     ASSERT_TRUE(panels.loadingPanel()->activeSelf());
     ASSERT_TRUE(panels.logPanel()->activeSelf());
+    EXPECT_EQ(panels.logText(), "framework receiver: native");
+    frame();
+    EXPECT_EQ(panels.logText(), "framework receiver: native\nstart-up checks done");
     runtime->createObject("Scene").addComponent<GameScene>();
     frame();
     EXPECT_FALSE(panels.loadingPanel()->activeSelf());

@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/animation/animation_system.h"
 #include "engine/core/content_paths.h"
@@ -12,7 +13,9 @@ namespace ef {
 void Animator::describe(ClassBuilder<Animator>& c) { c.field("controller", &Animator::controller); }
 
 void Animator::onCreated() {
+    static bool warned = false;
     if (auto* system = runtime().system<AnimationSystem>()) system->add(*this);
+    else if (!std::exchange(warned, true)) log::warning("no animation system: animators stand still", "animation");
     if (controller && !hasController()) setController(controller);
 }
 

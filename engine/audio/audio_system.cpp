@@ -8,7 +8,13 @@
 namespace ef {
 
 AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend)
-    : runtime_(runtime), backend_(std::move(backend)) {
+    : runtime_(runtime) {
+    setBackend(std::move(backend));
+}
+
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_.reset();
+    backend_ = std::move(backend);
     backend_->start(mixer_);
 }
 

@@ -3,7 +3,8 @@
 // file), the named sound groups and the global pause. Audio plays in real
 // time: the time scale does not touch it.
 //
-//   runtime.addSystem(std::make_unique<AudioSystem>(runtime, std::make_unique<NullAudioBackend>()));
+//   runtime.addSystem(std::make_unique<AudioSystem>(runtime));       // headless
+//   runtime.system<AudioSystem>()->setBackend(std::make_unique<SdlAudioDevice>());  // desktop
 //   runtime.system<AudioSystem>()->playGroup("jump");
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sound_groups.h"
 #include "engine/core/system.h"
 
@@ -22,7 +24,10 @@ class Runtime;
 
 class AudioSystem : public System {
 public:
-    AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend);
+    explicit AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>());
+
+    // Replaces the backend (closing the old one); playing voices carry on.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
 
     void animate(float dt) override;  // the backend's frame, with the unscaled frame time
 

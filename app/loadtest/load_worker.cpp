@@ -1,0 +1,150 @@
+#include "app/loadtest/load_worker.h"
+
+#include "net/protocol/enet_support.h"
+
+namespace ef::loadtest {
+
+using namespace ef::net;
+
+namespace {
+
+using ViewId = std::int32_t;
+constexpr auto kStatePeriod = std::chrono::microseconds(33333);
+constexpr auto kPingPeriod = std::chrono::milliseconds(100);
+constexpr auto kRetryJoin = std::chrono::milliseconds(50);
+constexpr ViewId kSceneView = 1;
+
+}  // namespace
+
+struct LoadWorker::Player {
+    int index = 0;
+    ENetPeer* peer = nullptr;
+    bool ready = false;
+    bool inRoom = false;
+    std::int32_t number = 0;
+    std::int32_t partner = 0;
+    bool created = false;
+    Clock::time_point nextJoin{};
+    Clock::time_point nextState{};
+    Clock::time_point nextPing{};
+    std::int32_t pingSeq = 0;
+    std::vector<std::pair<std::int32_t, Clock::time_point>> pending;  // pings awaiting their pong
+    float x = 0;
+};
+
+LoadWorker::LoadWorker(const std::string& host, std::uint16_t port, int firstPlayer, int count) {
+    ensureEnetInitialized();
+    host_ = enet_host_create(nullptr, count, kChannelCount, 0, 0);
+    ENetAddress address;
+    resolveAddress(host, port, address);
+    players_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        players_[i].index = firstPlayer + i;
+        players_[i].peer = enet_host_connect(host_, &address, kChannelCount, 0);
+        players_[i].peer->data = &players_[i];
+    }
+}
+
+LoadWorker::~LoadWorker() {
+    for (Player& p : players_) enet_peer_disconnect_now(p.peer, 0);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+}
+
+void LoadWorker::send(Player& p, const ClientMessage& m, std::uint8_t channel) {
+    if (!encode(m, scratch_)) return;
+    enet_peer_send(p.peer, channel, makePacket(channel, scratch_));
+    counters.sent.fetch_add(1, std::memory_order_relaxed);
+}
+
+void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& measure) {
+    while (!stop) {
+        ENetEvent event;
+        int result = enet_host_service(host_, &event, 1);
+        Clock::time_point now = Clock::now();
+        bool measuring = measure.load(std::memory_order_relaxed);
+        while (result > 0) {
+            Player& p = *static_cast<Player*>(event.peer->data);
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                send(p, msg::Hello{kProtocolVersion, kDefaultAppId, "load", "p" + std::to_string(p.index)});
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                counters.received.fetch_add(1, std::memory_order_relaxed);
+                ServerMessage m;
+                if (decode(std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength), m))
+                    handle(p, m, now, measuring);
+                enet_packet_destroy(event.packet);
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                counters.failed.fetch_add(1);
+            }
+            result = enet_host_check_events(host_, &event);
+        }
+        for (Player& p : players_) tick(p, now);
+        enet_host_flush(host_);
+    }
+}
+
+void LoadWorker::handle(Player& p, const ServerMessage& message, Clock::time_point now, bool measure) {
+    if (std::holds_alternative<msg::Welcome>(message)) {
+        p.ready = true;
+        p.nextJoin = now;
+    } else if (const auto* joined = std::get_if<msg::RoomJoined>(&message)) {
+        p.inRoom = true;
+        p.number = joined->local;
+        for (const ParticipantInfo& info : joined->participants)
+            if (info.number != p.number) p.partner = info.number;
+        if (p.partner) counters.paired.fetch_add(1);
+    } else if (const auto* entered = std::get_if<msg::ParticipantEntered>(&message)) {
+        p.partner = entered->participant.number;
+        counters.paired.fetch_add(1);
+    } else if (const auto* failure = std::get_if<msg::Failure>(&message)) {
+        if (failure->code == ErrorCode::RoomNotFound) p.nextJoin = now + kRetryJoin;
+    } else if (const auto* call = std::get_if<msg::CallEvent>(&message)) {
+        if (call->method == "ping") {
+            send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, call->sender, "pong", call->args});
+        } else if (call->method == "pong" && !call->args.empty()) {
+            std::int32_t seq = valueOr<std::int32_t>(call->args[0], -1);
+            for (auto it = p.pending.begin(); it != p.pending.end(); ++it) {
+                if (it->first != seq) continue;
+                if (measure)
+                    roundTripsUs.push_back(static_cast<std::uint32_t>(
+                        std::chrono::duration_cast<std::chrono::microseconds>(now - it->second).count()));
+                p.pending.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void LoadWorker::tick(Player& p, Clock::time_point now) {
+    if (!p.ready) return;
+    if (!p.inRoom) {
+        if (p.nextJoin == Clock::time_point{} || now < p.nextJoin) return;
+        p.nextJoin = Clock::time_point{};
+        std::string room = "load-" + std::to_string(p.index / 2);
+        if (p.index % 2 == 0) send(p, msg::CreateRoom{room, RoomOptions{true, true, 2, {}}});
+        else send(p, msg::JoinRoom{room});
+        return;
+    }
+    if (!p.partner) return;
+    ViewId view = p.number * kViewIdsPerParticipant + 1;
+    if (!p.created) {
+        p.created = true;
+        send(p, msg::CreateRequest{ObjectSpawn{view, "Prefabs/PlayerRBoy", {}, {}, 0}});
+        p.nextState = now;
+        p.nextPing = now + std::chrono::milliseconds(p.index % 100);
+    }
+    if (now >= p.nextState) {
+        p.nextState += kStatePeriod;
+        p.x += 0.1f;
+        send(p, msg::StateRequest{view, {Vec3{p.x, 1, 0}, Quat{}, Vec2{3, 0}}}, kChannelState);
+    }
+    if (now >= p.nextPing) {
+        p.nextPing += kPingPeriod;
+        std::int32_t seq = ++p.pingSeq;
+        p.pending.emplace_back(seq, now);
+        if (p.pending.size() > 50) p.pending.erase(p.pending.begin());  // lost ones
+        send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, p.partner, "ping", {seq}});
+    }
+}
+
+}  // namespace ef::loadtest

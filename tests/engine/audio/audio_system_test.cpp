@@ -143,5 +143,18 @@ TEST_F(AudioTest, ABadSoundFileIsLoggedAndSilent) {
     EXPECT_NE(capture.lines()[0].message.find("sounds/none.json"), std::string::npos);
 }
 
+TEST_F(AudioTest, ASwappedInBackendTakesOverPlayingVoices) {
+    AudioSource& click = source("sounds/click.json");
+    click.play();
+    auto next = std::make_unique<NullAudioBackend>();
+    NullAudioBackend* second = next.get();
+    audio->setBackend(std::move(next));
+    EXPECT_TRUE(click.isPlaying());
+    frames(6);
+    EXPECT_FALSE(click.isPlaying());  // the new backend moves the voices on
+    click.play();
+    EXPECT_EQ(second->plays("sounds/click.json"), 1);
+}
+
 }  // namespace
 }  // namespace ef

@@ -16,7 +16,9 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void mismatch(const char* expected, const json& v) {
-    throw FieldError(std::string("expected ") + expected + ", got " + v.type_name() + " " + v.dump());
+    std::string got = v.type_name();
+    if (v.is_primitive()) got += " " + v.dump();
+    throw FieldError(std::string("expected ") + expected + ", got " + got);
 }
 
 void readBool(const json& j, bool& out) {
@@ -80,7 +82,10 @@ std::string argText(const MethodArg& arg) {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int i) const { return std::to_string(i); }
-        std::string operator()(float f) const { return json(f).dump(); }
+        std::string operator()(float f) const {
+            char buf[32];
+            return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
+        }
         std::string operator()(const std::string& s) const { return s; }
     };
     return std::visit(Visitor{}, arg);
@@ -115,17 +120,21 @@ void writePlain(const T& v, json& out) {
     out = v;
 }
 
+// A float as the shortest decimal that reads back to it (0.1f writes 0.1).
+double decimal(float f) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+void writeFloat(const float& f, json& out) { out = decimal(f); }
+
 // AssetRef<Tag> is one string for every Tag; fields are reached through that string.
 static_assert(std::is_standard_layout_v<LookRef> && sizeof(LookRef) == sizeof(std::string));
 std::string& assetPath(void* field) { return *reinterpret_cast<std::string*>(field); }
 const std::string& assetPath(const void* field) { return *reinterpret_cast<const std::string*>(field); }
-
-// Array members: "count" and decimal indices without leading zeros.
-bool parseIndex(const std::string& key, std::size_t& index) {
-    if (key.empty() || key.size() > 3 || (key.size() > 1 && key[0] == '0')) return false;
-    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
-    return ec == std::errc() && end == key.data() + key.size() && index < kListCapacity;
-}
 
 void readBinding(const json& j, Binding& b, FieldReadContext& ctx) {
     if (!j.is_object()) mismatch("an object", j);
@@ -171,6 +180,12 @@ void copyBinding(const Binding& src, Binding& dst, const CopyContext& ctx) {
 
 void writeBinding(const Binding& b, json& out) { out = {{"target", 0}, {"method", b.method}, {"arg", argText(b.arg)}}; }
 }  // namespace
+
+bool parseListIndex(std::string_view key, std::size_t& index) {
+    if (key.empty() || key.size() > 3 || (key.size() > 1 && key[0] == '0')) return false;
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    return ec == std::errc() && end == key.data() + key.size() && index < kListCapacity;
+}
 
 bool parseColor(std::string_view text, Color& out) {
     if ((text.size() != 9 && text.size() != 7) || text[0] != '#') return false;
@@ -259,7 +274,7 @@ const FieldType& intType() {
 }
 
 const FieldType& floatType() {
-    static const FieldType t = valueType<float>(FieldKind::Float, "float", readFloat, writePlain<float>);
+    static const FieldType t = valueType<float>(FieldKind::Float, "float", readFloat, writeFloat);
     return t;
 }
 
@@ -270,13 +285,13 @@ const FieldType& stringType() {
 
 const FieldType& vec2Type() {
     static const FieldType t = valueType<Vec2>(FieldKind::Vec2, "Vec2", readVec2,
-                                               [](const Vec2& v, json& out) { out = {{"x", v.x}, {"y", v.y}}; });
+                                               [](const Vec2& v, json& out) { out = {{"x", decimal(v.x)}, {"y", decimal(v.y)}}; });
     return t;
 }
 
 const FieldType& vec3Type() {
     static const FieldType t = valueType<Vec3>(
-        FieldKind::Vec3, "Vec3", readVec3, [](const Vec3& v, json& out) { out = {{"x", v.x}, {"y", v.y}, {"z", v.z}}; });
+        FieldKind::Vec3, "Vec3", readVec3, [](const Vec3& v, json& out) { out = {{"x", decimal(v.x)}, {"y", decimal(v.y)}, {"z", decimal(v.z)}}; });
     return t;
 }
 
@@ -409,7 +424,7 @@ FieldType makeArrayType(const FieldType& element, std::function<std::size_t(cons
         for (const auto& [key, value] : j.items()) {
             std::size_t i = 0;
             if (key == "count") continue;
-            if (!parseIndex(key, i)) throw FieldError("unknown member \"" + key + "\"");
+            if (!parseListIndex(key, i)) throw FieldError("unknown member \"" + key + "\"");
             if (i >= size(dst)) continue;
             try {
                 e->read(value, at(dst, i), ctx);

@@ -25,6 +25,8 @@ struct MethodInfo;
 
 // Arrays are written as a class with "count" and members "0".."kListCapacity-1".
 constexpr std::size_t kListCapacity = 32;
+// An element member name ("0".."31", no leading zeros).
+bool parseListIndex(std::string_view key, std::size_t& index);
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Template, Asset, Binding, Array };
 
@@ -64,6 +66,7 @@ struct FieldType {
     // outside a scene, write 0. writeDefault writes a default-constructed value.
     std::function<void(const void*, nlohmann::json&)> write;
     std::function<void(nlohmann::json&)> writeDefault;
+    std::function<bool(const Component&)> accepts;  // component references: whether `c` fits
 };
 
 // Colours as scene files write them: "#AARRGGBB" (or "#RRGGBB", opaque).
@@ -146,6 +149,13 @@ constexpr const char* classNameOf() {
     if constexpr (std::is_same_v<T, Object>) return "";
     else return T::kClassName;
 }
+// Component references also tell which components they can hold (subclasses too).
+template <class T>
+FieldType withAccepts(FieldType t) {
+    if constexpr (!std::is_same_v<T, Object>)
+        t.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    return t;
+}
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -184,7 +194,7 @@ const FieldType& fieldTypeOf() {
         return t;
     } else if constexpr (detail::IsRef<F>::value) {
         using T = typename detail::IsRef<F>::Target;
-        static const FieldType t = detail::makeRefType(
+        static const FieldType t = detail::withAccepts<T>(detail::makeRefType(
             detail::classNameOf<T>(),
             [](void* dst, Object* o) -> bool {
                 auto& ref = *static_cast<F*>(dst);
@@ -197,7 +207,7 @@ const FieldType& fieldTypeOf() {
                     return !o || c;
                 }
             },
-            [](const void* src) { return static_cast<const F*>(src)->id(); });
+            [](const void* src) { return static_cast<const F*>(src)->id(); }));
         return t;
     } else if constexpr (detail::IsVector<F>::value) {
         using E = typename detail::IsVector<F>::Element;

@@ -1,11 +1,13 @@
 #pragma once
-// The framework's settings: the file settings.json in the data folder, then
-// the command line (the application fills in `--simulated-rewards` and
-// `--receiver`). Only the privacy agreement is ever written back.
+// The framework's settings: keys of the settings store (DATA/settings.json, a
+// PrefStore of integers and strings), then the command line (the application
+// fills in `--simulated-rewards` and `--receiver`). Only the privacy agreement
+// is ever written back.
 //
-//     {"privacyAgreed": true, "simulatedRewards": false, "receiver": "desktop", "language": "ChineseSimplified"}
-#include <string>
-
+//     "privacyAgreed": 0 | 1            "simulatedRewards": 0 | 1
+//     "receiver": "native" | "web" | "desktop"
+//     "language": "Unspecified" | "ChineseSimplified" | "English"
+#include "engine/prefs/pref_store.h"
 #include "game/publisher/language.h"
 #include "game/publisher/receiver_kind.h"
 
@@ -13,6 +15,7 @@ namespace ef::game {
 
 struct FrameworkSettings {
     static constexpr const char* kFileName = "settings.json";
+    static constexpr const char* kPrivacyAgreedKey = "privacyAgreed";
 
     // After each rewarded or native advert request the framework delivers the
     // success message to the receiver itself, as the host would.
@@ -20,14 +23,14 @@ struct FrameworkSettings {
     ReceiverKind receiver = buildReceiverKind();
     Language language = Language::ChineseSimplified;
     bool privacyAgreed = false;
-    std::string path;  // the settings file; empty: nothing is saved
+    PrefStore* store = nullptr;  // where the agreement is saved; null: nowhere
 
-    // A missing file gives the defaults; an unreadable or corrupt one, or a
-    // wrong value, logs a warning and leaves that value at its default.
-    static FrameworkSettings load(const std::string& path);
+    // Absent keys keep their defaults; a value of the wrong kind logs a warning
+    // and keeps the default too.
+    static FrameworkSettings load(PrefStore& store = PrefStore::settings());
 
-    // Sets privacyAgreed and writes it to the file, keeping the file's other
-    // keys. False, with a warning, when the file cannot be written.
+    // Sets privacyAgreed and saves it in the store. False when saving failed
+    // (the store logs why).
     bool savePrivacyAgreement();
 };
 

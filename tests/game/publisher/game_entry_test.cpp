@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/pref_store.h"
+
 #include "engine/scene/object_tree.h"
 #include "engine/scene/scene_manager.h"
 #include "game/publisher/antiaddiction_component.h"
@@ -73,7 +75,7 @@ protected:
             if (auto* f = root->getComponent<AgreementFormStub>()) return f;
         return nullptr;
     }
-    std::string settingsPath() const { return (folder / "data" / FrameworkSettings::kFileName).string(); }
+    std::filesystem::path settingsPath() const { return folder / FrameworkSettings::kFileName; }
 
     std::filesystem::path folder;
 };
@@ -96,9 +98,9 @@ TEST_F(GameEntryTest, GivenAgreementHandsOverToTheLoadingScene) {
 }
 
 TEST_F(GameEntryTest, FirstStartShowsTheAgreementForm) {
-    FrameworkSettings settings;
-    settings.path = settingsPath();
-    openEntry(settings);
+    std::filesystem::create_directories(folder);
+    PrefStore store(settingsPath());
+    openEntry(FrameworkSettings::load(store));
     frame();
     ASSERT_TRUE(form()->object().activeSelf());
     EXPECT_TRUE(form()->isOut);
@@ -109,7 +111,8 @@ TEST_F(GameEntryTest, FirstStartShowsTheAgreementForm) {
     frame();
     frame();
     EXPECT_EQ(scene(), "GameEntry");
-    EXPECT_TRUE(FrameworkSettings::load(settingsPath()).privacyAgreed);
+    PrefStore saved(settingsPath());
+    EXPECT_TRUE(FrameworkSettings::load(saved).privacyAgreed);
 }
 
 TEST_F(GameEntryTest, SecondFrameworkObjectRemovesItself) {
@@ -137,9 +140,9 @@ TEST_F(GameEntryTest, GameSceneHidesTheFrameworkPanels) {
     EXPECT_FALSE(panels.logPanel()->activeSelf());
 }
 
-TEST_F(GameEntryTest, SettingsFile) {
+TEST_F(GameEntryTest, SettingsFromTheSettingsStore) {
     struct Case {
-        std::string text;  // empty: no file
+        std::string text;  // the settings file; empty: none
         bool agreed, simulated;
         ReceiverKind receiver;
         Language language;
@@ -147,33 +150,39 @@ TEST_F(GameEntryTest, SettingsFile) {
     };
     const std::vector<Case> cases{
         {"", false, false, buildReceiverKind(), Language::ChineseSimplified, false},
-        {R"({"privacyAgreed": true, "simulatedRewards": true, "receiver": "native", "language": "English"})", true, true,
+        {R"({"privacyAgreed": 1, "simulatedRewards": 1, "receiver": "native", "language": "English"})", true, true,
          ReceiverKind::Native, Language::English, false},
-        {R"({"receiver": "web", "simulatedRewards": 1})", false, false, ReceiverKind::Web, Language::ChineseSimplified,
-         true},
-        {"{ broken", false, false, buildReceiverKind(), Language::ChineseSimplified, true},
+        {R"({"receiver": "phone", "simulatedRewards": 2, "language": 1})", false, false, buildReceiverKind(),
+         Language::ChineseSimplified, true},
     };
-    std::filesystem::create_directories(folder / "data");
+    std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::filesystem::remove(settingsPath());
         if (!c.text.empty()) std::ofstream(settingsPath()) << c.text;
         logs.clear();
-        const FrameworkSettings s = FrameworkSettings::load(settingsPath());
+        PrefStore store(settingsPath());
+        const FrameworkSettings s = FrameworkSettings::load(store);
         EXPECT_EQ(s.privacyAgreed, c.agreed);
         EXPECT_EQ(s.m_SimulatedRewards, c.simulated);
         EXPECT_EQ(s.receiver, c.receiver);
         EXPECT_EQ(s.language, c.language);
-        EXPECT_EQ(!logs.lines().empty(), c.warns);
+        EXPECT_EQ(logs.lines().size(), c.warns ? 3u : 0u);
     }
 
-    // Saving the agreement keeps what else the file holds.
-    std::ofstream(settingsPath()) << R"({"receiver": "native", "note": "kept"})";
-    FrameworkSettings s = FrameworkSettings::load(settingsPath());
-    ASSERT_TRUE(s.savePrivacyAgreement());
-    std::ifstream in(settingsPath());
-    const nlohmann::json saved = nlohmann::json::parse(in);
-    EXPECT_EQ(saved, nlohmann::json::parse(R"({"receiver": "native", "note": "kept", "privacyAgreed": true})"));
+    // Saving the agreement keeps what else the store holds, in a form the store reads back.
+    std::ofstream(settingsPath()) << R"({"receiver": "native", "server": "example:5055"})";
+    {
+        PrefStore store(settingsPath());
+        FrameworkSettings s = FrameworkSettings::load(store);
+        ASSERT_TRUE(s.savePrivacyAgreement());
+    }
+    logs.clear();
+    PrefStore reread(settingsPath());
+    EXPECT_TRUE(logs.lines().empty());
+    EXPECT_EQ(reread.getInt("privacyAgreed"), 1);
+    EXPECT_EQ(reread.getString("server"), "example:5055");
+    EXPECT_EQ(reread.getString("receiver"), "native");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The game executable.
+#include "app/emberfrost/game_app.h"
 #include "app/emberfrost/options.h"
 
 int main(int argc, char** argv) {
     ef::app::Options options;
     if (auto code = ef::app::parseOptions(argc, argv, options)) return *code;
-    return 0;
+    ef::app::GameApp app(std::move(options));
+    return app.run();
 }

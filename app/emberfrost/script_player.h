@@ -51,7 +51,7 @@ private:
     std::size_t nextBind_ = 0;       // first section still waiting for its scene
     std::map<std::string, int> heldControls_;  // name -> pointer id
     std::vector<std::pair<long, std::string>> pendingReleases_;  // clicks: run frame, name
-    int nextPointerId_ = 100;
+    int nextPointerId_ = 1000;  // above device pointers and keyboard shortcuts
     int listener_ = 0;
     unsigned long long lastEventFrame_ = 0;
 };

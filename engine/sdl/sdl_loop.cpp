@@ -17,7 +17,7 @@ int runRealTimeLoop(Runtime& runtime, SdlEventPump& events, const LoopOptions& o
     int frames = 0;
     while (!runtime.quitRequested() && (options.maxFrames <= 0 || frames < options.maxFrames)) {
         events.pump();
-        runtime.frame(std::min(dt, options.maxFrameSeconds));
+        runtime.frame(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : std::min(dt, options.maxFrameSeconds));
         ++frames;
         if (options.afterFrame) options.afterFrame(frames);
         Uint64 now = SDL_GetPerformanceCounter();

@@ -113,7 +113,7 @@ void GameEntry::addFrameworkComponents() {
 }
 
 void GameEntry::onStart() {
-    if (!duplicate_) runStartupCheck();
+    if (!duplicate_ && !skipStartupCheck_) runStartupCheck();
 }
 
 void GameEntry::onFrame() {

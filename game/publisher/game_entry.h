@@ -50,6 +50,8 @@ public:
     static void RecordPrivacyAgreement();
 
     const FrameworkSettings& settings() const { return settings_; }
+    // A developer start straight into a scene: no start-up check, no hand-over.
+    void skipStartupCheck() { skipStartupCheck_ = true; }
 
     void onCreated() override;
     void onStart() override;
@@ -67,6 +69,7 @@ private:
 
     FrameworkSettings settings_;
     bool duplicate_ = false;
+    bool skipStartupCheck_ = false;
     bool checkPending_ = false;
     int sceneListener_ = 0;
     std::vector<host::HostMessage> messages_;

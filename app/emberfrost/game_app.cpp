@@ -1,0 +1,190 @@
+#include "app/emberfrost/game_app.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "app/emberfrost/script_player.h"
+#include "app/emberfrost/script_recorder.h"
+#include "app/emberfrost/ui_script_driver.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/content_paths.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/sdl/sdl_audio_device.h"
+#include "engine/sdl/sdl_desktop.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/all_components.h"
+#include "game/publisher/framework_settings.h"
+#include "game/publisher/game_entry.h"
+#include "host/desktop/platform_desktop.h"
+
+namespace ef::app {
+namespace {
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+// A replay without a quit line ends this many frames after its last event.
+constexpr unsigned long long kFramesAfterReplay = 300;
+}  // namespace
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    player_.reset();
+    recorder_.reset();
+    runtime_.reset();
+    PrefStore::setCurrent(nullptr);
+    PrefStore::setSettings(nullptr);
+}
+
+int GameApp::run() {
+    if (!prepareData()) return 1;
+    buildRuntime();
+    if (!prepareScripts() || !startScenes()) return 1;
+    int code = options_.headless ? runHeadless() : runDesktop();
+    prefs_->save();
+    return code;
+}
+
+bool GameApp::prepareData() {
+    std::error_code ec;
+    try {
+        dataDir_ = options_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options_.dataDir);
+    } catch (const std::exception& e) {
+        log::error(std::string("no data folder: ") + e.what() + " (use --data-dir)", "app");
+        return false;
+    }
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) {
+        log::error("cannot create the data folder " + dataDir_.string() + ": " + ec.message(), "app");
+        return false;
+    }
+    log::Level level = log::Level::Info;
+    log::parseLevel(options_.logLevel, level);
+    log::configure(level, (dataDir_ / "emberfrost.log").string());
+    contentDir_ = options_.contentDir.empty() ? std::filesystem::path(EF_CONTENT_DIR) : std::filesystem::path(options_.contentDir);
+
+    prefs_ = std::make_unique<PrefStore>(dataDir_ / "prefs.json");
+    PrefStore::setCurrent(prefs_.get());
+    settings_ = std::make_unique<PrefStore>(dataDir_ / "settings.json");
+    PrefStore::setSettings(settings_.get());
+
+    game::FrameworkSettings framework = game::FrameworkSettings::load((dataDir_ / game::FrameworkSettings::kFileName).string());
+    if (options_.simulatedRewards) framework.m_SimulatedRewards = true;
+    if (!options_.receiver.empty()) framework.receiver = game::parseReceiverKind(options_.receiver).value_or(framework.receiver);
+    game::GameEntry::Configure(std::move(framework), std::make_shared<host::PlatformDesktop>());
+    return true;
+}
+
+void GameApp::buildRuntime() {
+    runtime_ = std::make_unique<Runtime>();
+    if (options_.seed) runtime_->random().setSeed(*options_.seed);
+    ContentPaths::setRoot(contentDir_);
+    game::registerAllComponents();
+
+    runtime_->addSystem(std::make_unique<AnimationSystem>());
+    std::unique_ptr<AudioBackend> audio;
+    if (!options_.headless) {
+        auto device = std::make_unique<SdlAudioDevice>();
+        audio = std::move(device);
+    } else {
+        audio = std::make_unique<NullAudioBackend>();
+    }
+    runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, std::move(audio)));
+    ui_ = &runtime_->addSystem(std::make_unique<UiSystem>(*runtime_));
+    std::unique_ptr<Renderer> backend;
+    if (options_.headless && !options_.screenshotFile.empty()) backend = SdlRenderer::offscreen();
+    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(std::move(backend)));
+
+    loader_ = std::make_unique<SceneLoader>(contentDir_);
+    loader_->install(*runtime_);
+}
+
+bool GameApp::prepareScripts() {
+    if (!options_.replayFile.empty()) {
+        try {
+            uiDriver_ = std::make_unique<UiScriptDriver>(*ui_);
+            player_ = std::make_unique<ScriptPlayer>(*runtime_, loadInputScript(options_.replayFile), *uiDriver_);
+        } catch (const std::exception& e) {
+            log::error(e.what(), "app");
+            return false;
+        }
+    }
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<ScriptRecorder>(*runtime_, options_.recordFile);
+        if (!recorder_->ok()) {
+            log::error("cannot write " + options_.recordFile, "app");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameApp::startScenes() {
+    SceneManager& scenes = runtime_->scenes();
+    try {
+        scenes.loadSceneList(contentDir_.string());
+    } catch (const std::exception& e) {
+        log::error(e.what(), "app");
+        return false;
+    }
+    if (options_.scene.empty()) {
+        scenes.startFirstScene(0);
+        return true;
+    }
+    // A developer start: the framework object as the entry scene makes it,
+    // without its start-up check, then the scene itself.
+    Object& framework = runtime_->createObject(game::GameEntry::kObjectName);
+    framework.addComponent<game::GameEntry>()->skipStartupCheck();
+    int index = 0;
+    const std::string& s = options_.scene;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+    bool numeric = ec == std::errc() && end == s.data() + s.size();
+    bool ok = numeric ? scenes.loadScene(index) : scenes.loadScene(s);
+    return ok;
+}
+
+bool GameApp::finishedScript() const {
+    if (!player_ || !player_->finished() || options_.frames >= 0) return false;
+    return runtime_->time().frameCount() >= player_->lastEventFrame() + kFramesAfterReplay;
+}
+
+bool GameApp::writeScreenshot() {
+    if (options_.screenshotFile.empty()) return true;
+    return render_->saveScreenshot(options_.screenshotFile);
+}
+
+int GameApp::runHeadless() {
+    const unsigned long long limit = options_.frames < 0 ? ~0ull : static_cast<unsigned long long>(options_.frames);
+    while (!runtime_->quitRequested() && runtime_->time().frameCount() < limit && !finishedScript()) {
+        if (player_) player_->beforeFrame();
+        runtime_->frame(kFixedFrameSeconds);
+    }
+    return writeScreenshot() ? 0 : 1;
+}
+
+int GameApp::runDesktop() {
+    try {
+        SdlDesktop desktop(*runtime_, {options_.fullscreen, true, "Ember & Frost"});
+        if (!options_.screenshotFile.empty()) render_->keepPixels(true);
+        LoopOptions loop;
+        loop.maxFrames = options_.frames < 0 ? 0 : static_cast<int>(options_.frames);
+        if (recorder_) loop.fixedFrameSeconds = kFixedFrameSeconds;
+        if (player_) {
+            player_->beforeFrame();
+            loop.afterFrame = [this](int) { player_->beforeFrame(); };
+        }
+        desktop.run(loop);
+        return writeScreenshot() ? 0 : 1;
+    } catch (const std::exception& e) {
+        log::error(std::string("no window: ") + e.what() + " (use --headless)", "app");
+        return 1;
+    }
+}
+
+}  // namespace ef::app

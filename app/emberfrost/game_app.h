@@ -1,0 +1,54 @@
+#pragma once
+// The game process: data folder, log, stores, the runtime with its systems,
+// the content, the first scene, and the loop (headless or in a window).
+#include <filesystem>
+#include <memory>
+
+#include "app/emberfrost/options.h"
+
+namespace ef {
+class PrefStore;
+class Runtime;
+class SceneLoader;
+class UiSystem;
+class RenderSystem;
+}  // namespace ef
+
+namespace ef::app {
+
+class ScriptPlayer;
+class ScriptRecorder;
+class UiScriptDriver;
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+    // Returns the process exit code.
+    int run();
+
+private:
+    bool prepareData();
+    void buildRuntime();
+    bool prepareScripts();
+    bool startScenes();
+    int runHeadless();
+    int runDesktop();
+    bool finishedScript() const;
+    bool writeScreenshot();
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    std::filesystem::path contentDir_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<PrefStore> settings_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<SceneLoader> loader_;
+    UiSystem* ui_ = nullptr;
+    RenderSystem* render_ = nullptr;
+    std::unique_ptr<UiScriptDriver> uiDriver_;
+    std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<ScriptRecorder> recorder_;
+};
+
+}  // namespace ef::app

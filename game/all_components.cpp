@@ -1,0 +1,19 @@
+#include "game/all_components.h"
+
+#include "engine/animation/animation_components.h"
+#include "engine/audio/audio_components.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
+#include "game/publisher/register.h"
+
+namespace ef::game {
+
+void registerAllComponents() {
+    registerAnimationComponents();
+    registerAudioComponents();
+    registerRenderComponents();
+    registerUiComponents();
+    registerPublisherComponents();
+}
+
+}  // namespace ef::game

@@ -71,10 +71,10 @@ bool GameApp::prepareData() {
 
     prefs_ = std::make_unique<PrefStore>(dataDir_ / "prefs.json");
     PrefStore::setCurrent(prefs_.get());
-    settings_ = std::make_unique<PrefStore>(dataDir_ / "settings.json");
+    settings_ = std::make_unique<PrefStore>(dataDir_ / game::FrameworkSettings::kFileName);
     PrefStore::setSettings(settings_.get());
 
-    game::FrameworkSettings framework = game::FrameworkSettings::load((dataDir_ / game::FrameworkSettings::kFileName).string());
+    game::FrameworkSettings framework = game::FrameworkSettings::load(*settings_);
     if (options_.simulatedRewards) framework.m_SimulatedRewards = true;
     if (!options_.receiver.empty()) framework.receiver = game::parseReceiverKind(options_.receiver).value_or(framework.receiver);
     game::GameEntry::Configure(std::move(framework), std::make_shared<host::PlatformDesktop>());

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/sdl/sdl_desktop.h"
+#include "tests/engine/sdl/offscreen_video.h"
 #include "tests/engine/sdl/png_reader.h"
 
 namespace ef {
 namespace {
 
 TEST(SdlDesktopTest, RunsFramesInAWindowAndWritesTheLastOneAsAPng) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::useOffscreenVideo();
     Runtime runtime;
     auto* cam = runtime.createObject("camera").addComponent<Camera>();
     cam->background = {0, 0.5f, 0, 1};

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "engine/render/render_system.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_window.h"
+#include "tests/engine/sdl/offscreen_video.h"
 #include "tests/engine/sdl/png_reader.h"
 
 namespace ef {
@@ -133,7 +133,7 @@ TEST(SdlRendererTest, DrawsLatinAndCjkText) {
 }
 
 TEST(SdlRendererTest, WindowUnderTheOffscreenDriverLetterboxesTheCanvas) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::useOffscreenVideo();
     std::shared_ptr<SdlWindow> window;
     try {
         window = std::make_shared<SdlWindow>(SdlWindow::Options{"test", 1600, 720, false});

@@ -1,0 +1,260 @@
+#include "game/level/input_manager.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_text.h"
+#include "game/characters/fire_controller.h"
+#include "game/characters/ice_controller.h"
+#include "game/core/animator_names.h"
+#include "game/core/progress.h"
+#include "game/core/tags.h"
+#include "game/mechanisms/open_door.h"
+#include "game/publisher/ad_component.h"
+#include "game/publisher/constant.h"
+#include "game/publisher/event_component.h"
+#include "game/publisher/game_entry.h"
+#include "game/publisher/revive_event.h"
+
+namespace ef::game {
+namespace {
+
+constexpr const char* kLoadingScene = "LoadingScene";
+constexpr int kMenuIndex = 1;
+constexpr int kRatingGateIndex = 11;  // easy level 10
+
+bool active(const ObjectRef& o) {
+    const Object* obj = o.get();
+    return obj && obj->activeInHierarchy();
+}
+void show(const ObjectRef& o, bool visible) {
+    if (Object* obj = o.get()) obj->setActive(visible);
+}
+void play(const Ref<AudioSource>& source) {
+    if (AudioSource* a = source.get()) a->play();
+}
+template <class Character>
+ObjectRef arrowOf(const ObjectRef& character) {
+    const Character* c = character ? character->getComponent<Character>() : nullptr;
+    return c ? c->arrow : ObjectRef{};
+}
+template <class Character>
+void revive(const ObjectRef& character) {
+    if (Character* c = character ? character->getComponent<Character>() : nullptr) c->hoisinh();
+}
+EventHandler reviveHandler(InputManager* m) { return EventHandler(m, &InputManager::OnReviveSuccess); }
+
+}  // namespace
+
+void InputManager::describe(ClassBuilder<InputManager>& c) {
+    c.field("btnSwap", &InputManager::btnSwap_)
+        .field("txtSkipItem", &InputManager::txtSkipItem)
+        .field("audioWin", &InputManager::audioWin)
+        .field("audioBG", &InputManager::audioBG)
+        .field("audioClick", &InputManager::audioClick)
+        .field("win", &InputManager::win)
+        .field("doorF", &InputManager::doorF)
+        .field("popPause", &InputManager::popPause)
+        .field("popVic", &InputManager::popVic)
+        .field("popGO", &InputManager::popGO)
+        .field("popHS", &InputManager::popHS)
+        .field("popRemoveAds", &InputManager::popRemoveAds)
+        .field("animF", &InputManager::animF)
+        .field("animI", &InputManager::animI)
+        .field("sangF", &InputManager::sangF)
+        .field("sangI", &InputManager::sangI)
+        .field("ImaRed", &InputManager::ImaRed)
+        .field("ImaBlue", &InputManager::ImaBlue)
+        .field("isLoadGo", &InputManager::isLoadGo)
+        .field("popItemSkip", &InputManager::popItemSkip)
+        .method("btnPause", &InputManager::btnPause)
+        .method("btnResume", &InputManager::btnResume)
+        .method("btnReplay", &InputManager::btnReplay)
+        .method("btnHome", &InputManager::btnHome)
+        .method("btnNext", &InputManager::btnNext)
+        .method("die", &InputManager::die)
+        .method("yesHoiSinh", &InputManager::yesHoiSinh)
+        .method("noHoiSinh", &InputManager::noHoiSinh)
+        .method("btnXItemSkip", &InputManager::btnXItemSkip)
+        .method("btnBuyItemSkip", &InputManager::btnBuyItemSkip)
+        .sequence("victory", &InputManager::victory);
+}
+
+void InputManager::onStart() {
+    if (EventComponent* bus = GameEntry::Event()) bus->Subscribe(ReviveEvent::EventId, reviveHandler(this));
+    gameTime().setTimeScale(1);
+    counths_ = 0;
+    Pfire = runtime().findWithTag(tags::kFire);
+    Pwater = runtime().findWithTag(tags::kIce);
+    isCalWin_ = false;
+    swap_ = true;
+}
+
+void InputManager::onDestroyed() {
+    if (EventComponent* bus = GameEntry::Event()) bus->Unsubscribe(ReviveEvent::EventId, reviveHandler(this));
+}
+
+void InputManager::onFrame() {
+    showSkipItems();
+    showMarkers();
+    readSwap();
+    pauseOnBack();
+    const OpenDoor* door = OpenDoor::opdoor.get();
+    walkIn<FireController>(door && door->fireOpenDoor, Pfire, sangF, animF);
+    walkIn<IceController>(door && door->iceOpenDoor, Pwater, sangI, animI);
+    if (door && door->openFire) win = true;
+    if (win && !isCalWin_) handleWin();
+}
+
+void InputManager::showSkipItems() {
+    const int count = progress::skipItems();
+    if (count == shownSkipItems_) return;
+    shownSkipItems_ = count;
+    if (UiText* t = txtSkipItem.get()) t->setText(std::to_string(count));
+}
+
+void InputManager::showMarkers() {
+    show(ImaBlue, !fire);
+    show(ImaRed, fire);
+    show(arrowOf<FireController>(Pfire), fire);
+    show(arrowOf<IceController>(Pwater), !fire);
+}
+
+void InputManager::readSwap() {
+    const ButtonState state = stateOf(btnSwap_);
+    if (state == ButtonState::Held && swap_ && active(Pwater) && active(Pfire)) {
+        fire = !fire;
+        swap_ = false;
+    }
+    if (state == ButtonState::None) swap_ = true;
+}
+
+void InputManager::pauseOnBack() {
+    if (!input().key(Key::Escape)) return;
+    if (active(popGO) || active(popVic) || active(popHS) || active(popRemoveAds)) return;
+    show(popPause, true);
+    gameTime().setTimeScale(0);
+}
+
+template <class Character>
+void InputManager::walkIn(bool entered, const ObjectRef& character, const ObjectRef& glow, const Ref<Animator>& anim) {
+    if (!entered || !active(character)) return;
+    if (const Object* door = doorF.get()) {
+        Transform& t = character->transform();
+        t.setPosition(moveTowards(t.position(), door->transform().position(), kDoorReach));
+    }
+    show(glow, false);
+    if (Animator* a = anim.get()) a->setBool(anim::kIsVic, true);
+    Character::canJump = false;
+    Character::canMove = false;
+}
+
+void InputManager::handleWin() {
+    if (!progress::recordWin(runtime().scenes().activeSceneIndex())) return;
+    isCalWin_ = true;
+    startSequence(victory(), "victory");
+}
+
+Sequence InputManager::victory() {
+    log::info("show banner");
+    play(audioWin);
+    if (AudioSource* a = audioBG.get()) a->stop();
+    co_await waitSeconds(kVictoryDelay);
+    show(popVic, true);
+}
+
+void InputManager::playClick() { play(audioClick); }
+
+void InputManager::btnPause() {
+    playClick();
+    if (active(popGO) || active(popVic) || active(popHS)) return;
+    show(popPause, true);
+    gameTime().setTimeScale(0);
+}
+
+void InputManager::btnResume() {
+    playClick();
+    show(popPause, false);
+    gameTime().setTimeScale(1);
+}
+
+void InputManager::leaveTo(int buildIndex) {
+    Constant::Data::NextSceneIndex = buildIndex;
+    runtime().scenes().loadScene(kLoadingScene);
+    gameTime().setTimeScale(1);
+}
+
+void InputManager::btnReplay() {
+    log::info("show inter");
+    playClick();
+    leaveTo(runtime().scenes().activeSceneIndex());
+}
+
+void InputManager::btnHome() {
+    log::info("show inter");
+    playClick();
+    leaveTo(kMenuIndex);
+}
+
+void InputManager::btnNext() {
+    log::info("show inter");
+    playClick();
+    const int current = runtime().scenes().activeSceneIndex();
+    if (current == kRatingGateIndex && progress::ratingGateOn()) {
+        inGame = true;
+        leaveTo(kMenuIndex);
+    } else {
+        leaveTo(current + 1);
+    }
+}
+
+void InputManager::die() {
+    log::info("show banner");
+    if (!active(popHS) && !active(popGO)) {
+        if (counths_ != 0) {
+            show(popHS, false);
+            show(popGO, true);
+        } else {
+            show(popHS, true);
+            counths_ = 1;
+        }
+    }
+    gameTime().setTimeScale(0);
+}
+
+void InputManager::yesHoiSinh() {
+    playClick();
+    if (AdComponent* ad = GameEntry::Ad()) ad->ShowRewardedVideoAd({std::string("REVIVE")});
+}
+
+void InputManager::noHoiSinh() {
+    playClick();
+    show(popHS, false);
+    if (isLoadGo) isLoadGo = false;
+    else show(popGO, true);
+}
+
+void InputManager::OnReviveSuccess(EventSender, GlobalEventArgs* eventArgs) {
+    if (dynamic_cast<ReviveEvent*>(eventArgs)) CompleteMethod(true, {});
+}
+
+void InputManager::CompleteMethod(bool completed, const std::string&) {
+    if (!completed) return;
+    log::info("开始复活");
+    if (FireController::Die) revive<FireController>(Pfire);
+    if (IceController::Die) revive<IceController>(Pwater);
+    show(popHS, false);
+    log::info(" da xem het");
+}
+
+void InputManager::btnXItemSkip() {
+    playClick();
+    show(popItemSkip, false);
+    show(popGO, true);
+}
+
+void InputManager::btnBuyItemSkip() { playClick(); }
+
+}  // namespace ef::game

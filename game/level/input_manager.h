@@ -1,0 +1,89 @@
+#pragma once
+// The level controller of local play: markers of the active character, the
+// swap, pause, the door walk-in, the win and the victory, the pop-up buttons,
+// and the death pop-ups, revival and skip item.
+#include <string>
+
+#include "engine/core/component.h"
+#include "game/core/touch_button.h"
+#include "game/publisher/global_event_args.h"
+
+namespace ef {
+class Animator;
+class AudioSource;
+class UiText;
+}  // namespace ef
+
+namespace ef::game {
+
+class InputManager : public Component {
+public:
+    static constexpr const char* kClassName = "InputManager";
+    static void describe(ClassBuilder<InputManager>& c);
+
+    static constexpr float kDoorReach = 3000;
+    static constexpr float kVictoryDelay = 0.5f;
+
+    static inline Ref<InputManager> manager;  // the controller of the current scene
+    static inline bool fire = false;          // true: the fire character has the input; never reset
+    static inline bool inGame = false;        // left easy level 10 under the rating gate
+
+    // Scene data.
+    Ref<UiText> txtSkipItem;
+    Ref<AudioSource> audioWin, audioBG, audioClick;
+    bool win = false;
+    ObjectRef doorF;
+    ObjectRef popPause, popVic, popGO, popHS, popRemoveAds;
+    Ref<Animator> animF, animI;
+    ObjectRef sangF, sangI;
+    ObjectRef ImaRed, ImaBlue;
+    bool isLoadGo = false;
+    ObjectRef popItemSkip;
+
+    // Found before the first frame.
+    ObjectRef Pfire, Pwater;
+
+    // Pop-up buttons.
+    void btnPause();
+    void btnResume();
+    void btnReplay();
+    void btnHome();
+    void btnNext();
+
+    // Death, revival and skip item.
+    void die();
+    void yesHoiSinh();
+    void noHoiSinh();
+    void OnReviveSuccess(EventSender sender, GlobalEventArgs* eventArgs);
+    void CompleteMethod(bool completed, const std::string& advertiser);
+    void btnXItemSkip();
+    void btnBuyItemSkip();
+
+    Sequence victory();
+
+    void onCreated() override { manager = this; }
+    void onStart() override;
+    void onFrame() override;
+    void onDestroyed() override;
+
+    int reviveOffers() const { return counths_; }
+
+private:
+    void showSkipItems();
+    void showMarkers();
+    void readSwap();
+    void pauseOnBack();
+    template <class Character>
+    void walkIn(bool entered, const ObjectRef& character, const ObjectRef& glow, const Ref<Animator>& anim);
+    void handleWin();
+    void playClick();
+    void leaveTo(int buildIndex);
+
+    Ref<touchButton> btnSwap_;
+    bool isCalWin_ = false;
+    bool swap_ = true;
+    int counths_ = 0;
+    int shownSkipItems_ = -1;  // what txtSkipItem shows; -1 before the first frame
+};
+
+}  // namespace ef::game

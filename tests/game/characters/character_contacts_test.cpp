@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collision2d.h"
+#include "tests/game/scenarios/level_fixture.h"
+
+namespace ef::game::test {
+namespace {
+
+// Contact reports fed straight to a character standing at (0, 0.5), its origin
+// at y 0.5: contacts below y 0.5 lie below it.
+struct ContactCase {
+    const char* name;
+    const char* tag;
+    std::vector<Contact2D> contacts;
+    bool begin;  // a begin report; otherwise a continue report
+    bool ground, blocker, rides;
+    Vec2 moveDirection;
+};
+
+class ContactRuleTest : public LevelTest, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactRuleTest, ReportDecidesStandingBlockingAndRiding) {
+    const ContactCase& p = GetParam();
+    auto& fire = character<FireController>(0, 0);
+    frames(1);  // before-first-frame hooks
+    runtime.time().setTimeScale(0);  // no gravity meanwhile: the body stays still
+    Object& other = runtime.createObject("other");
+    other.setTag(p.tag);
+    Collision2D c;
+    c.otherObject = &other;
+    c.contacts = p.contacts;
+    if (p.begin) fire.onCollisionBegin(c);
+    else fire.onCollisionContinue(c);
+    EXPECT_EQ(fire.ground, p.ground);
+    EXPECT_EQ(fire.ObjCan.get() == &other, p.blocker);
+    EXPECT_EQ(fire.object().transform().parent() == &other.transform(), p.rides);
+    EXPECT_EQ(fire.moveDirection(), p.moveDirection);
+}
+
+constexpr Vec2 kUp{0, 1};
+constexpr Vec2 kTilted{0.6f, 0.8f};
+constexpr Vec2 kWall{-1, 0};
+Contact2D at(float x, float y, Vec2 normal) { return {{x, y}, normal}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Begin, ContactRuleTest,
+    ::testing::Values(
+        ContactCase{"FloorUnderTheFeet", "Ground", {at(-0.4f, 0, kUp), at(0.4f, 0, kUp)}, true, true, false, true, kUp},
+        ContactCase{"SingleTiltedContactBelowIsAFloor", "Ground", {at(0, 0.2f, kTilted)}, true, true, false, true, kTilted},
+        ContactCase{"SingleWallContactAboveTheOriginIsNothing", "Ground", {at(0.4f, 0.8f, kWall)}, true, false, false, false, {}},
+        ContactCase{"SingleWallContactBelowTheOriginBlocks", "Ground", {at(0.4f, 0.2f, kWall)}, true, false, true, false, {}},
+        ContactCase{"TwoContactsAtDifferentHeightsBlockEvenBelow", "Ground", {at(0.4f, 0.1f, kWall), at(0.4f, 0.3f, kWall)}, true, false, true, false, {}},
+        ContactCase{"OwnPoolIsStoodOnNotRidden", "Fire", {at(-0.4f, 0, kUp), at(0.4f, 0, kUp)}, true, true, false, false, kUp},
+        ContactCase{"BoxIsStoodOnNotRidden", "box", {at(0, 0, kUp)}, true, true, false, false, kUp},
+        ContactCase{"BoxCloseUnderTheOriginKeepsTheOldNormal", "box", {at(0, 0.2f, kTilted)}, true, true, false, false, {}},
+        ContactCase{"OtherCharacterIsStoodOnNotRidden", "PlayerIce", {at(0, 0, kUp)}, true, true, false, false, kUp},
+        ContactCase{"OtherCharacterTwoContactsIsNothing", "PlayerIce", {at(-0.4f, 0, kUp), at(0.4f, 0, kUp)}, true, false, false, false, {}},
+        ContactCase{"ContinuedFloorRidesButNeverSetsGround", "Ground", {at(-0.4f, 0, kUp), at(0.4f, 0, kUp)}, false, false, false, true, kUp},
+        ContactCase{"ContinuedWallBelowBlocks", "Ground", {at(0.4f, 0.2f, kWall)}, false, false, true, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTest, RevivalPointIsOneUnitAboveTheLastAllowedStand) {
+    auto& fire = character<FireController>(0, 0);
+    frames(1);
+    runtime.time().setTimeScale(0);
+    Object& floor = runtime.createObject("floor");
+    Object& water = runtime.createObject("water");
+    water.setTag(tags::kWater);
+    Object& ice = runtime.createObject("ice");
+    ice.setTag(tags::kIce);
+    Collision2D c;
+    c.contacts = {at(2, 0, kUp)};
+    c.otherObject = &floor;
+    fire.onCollisionContinue(c);
+    EXPECT_EQ(fire.revivalPoint(), (Vec3{2, 1, 0}));
+    c.contacts = {at(5, 0, kUp)};
+    for (Object* ignored : {&water, &ice}) {
+        c.otherObject = ignored;
+        fire.onCollisionContinue(c);
+    }
+    EXPECT_EQ(fire.revivalPoint(), (Vec3{2, 1, 0}));
+}
+
+}  // namespace
+}  // namespace ef::game::test

@@ -12,6 +12,9 @@
 namespace ef {
 namespace {
 Runtime* g_current = nullptr;
+// Generations continue across runtimes of one process, so a reference left
+// over from an earlier runtime never matches an object of a later one.
+std::uint32_t g_generationBase = 1;
 
 // Applies a tree's field values: references resolve once every object exists.
 class TreeReadContext final : public FieldReadContext {
@@ -73,6 +76,7 @@ Runtime::~Runtime() {
         if (s->handle) s->handle.destroy();
     sequences_.clear();
     for (Object* root : std::vector<Object*>(roots_)) destroyNow(*root);
+    for (const Slot& slot : slots_) g_generationBase = std::max(g_generationBase, slot.generation + 1);
     systems_.clear();
     scenes_.reset();
     g_current = nullptr;
@@ -96,7 +100,7 @@ ObjectId Runtime::allocate(std::string name) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
+        slots_.push_back({nullptr, g_generationBase});
     }
     ObjectId id{index, slots_[index].generation};
     slots_[index].object = std::make_unique<Object>(*this, id, std::move(name));

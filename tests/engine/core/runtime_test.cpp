@@ -83,6 +83,17 @@ TEST_F(RuntimeTest, SlotReuseKeepsOldHandlesMissing) {
     EXPECT_FALSE(old);
 }
 
+TEST(RuntimeGenerations, ReferenceFromAnEarlierRuntimeStaysMissing) {
+    ObjectRef stale;
+    {
+        Runtime first;
+        stale = &first.createObject("old");
+    }
+    Runtime second;
+    second.createObject("new");
+    EXPECT_FALSE(stale);
+}
+
 TEST_F(RuntimeTest, DeactivationRunsDisabledAndSkipsFrames) {
     Object& parent = runtime.createObject("parent");
     Object& child = runtime.createObject("child", &parent.transform());

@@ -35,6 +35,8 @@ struct LoadWorker::Player {
 LoadWorker::LoadWorker(const std::string& host, std::uint16_t port, int firstPlayer, int count) {
     ensureEnetInitialized();
     host_ = enet_host_create(nullptr, count, kChannelCount, 0, 0);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     ENetAddress address;
     resolveAddress(host, port, address);
     players_.resize(count);

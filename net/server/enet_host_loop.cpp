@@ -36,6 +36,8 @@ bool EnetHostLoop::open() {
         log_.error("cannot bind ", config_.bindAddress, ":", config_.port);
         return false;
     }
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, config_.socketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, config_.socketBufferBytes);
     host_->maximumPacketSize = kEnetPacketLimit;
     host_->maximumWaitingData = kEnetWaitingLimit;
     ENetAddress bound;

@@ -337,7 +337,9 @@ void RoomService::onDestroy(Session& s, const msg::DestroyRequest& m) {
 
 void RoomService::closeSession(Session& s, ErrorCode code, const std::string& message) {
     if (s.closing) return;
-    log_.error("client ", s.id, " (", s.address, ") closed: ", errorName(code), ": ", message);
+    // A shutdown is no fault of the client's: one line for it is enough.
+    log_.write(code == ErrorCode::ServerShutdown ? LogLevel::Debug : LogLevel::Error, "client ", s.id, " (",
+               s.address, ") closed: ", errorName(code), ": ", message);
     std::string text = message.substr(0, kMaxMessageTextBytes);
     sendTo(s.id, msg::Closing{code, text});
     leaveRoom(s);
@@ -347,6 +349,7 @@ void RoomService::closeSession(Session& s, ErrorCode code, const std::string& me
 }
 
 void RoomService::closeAll(ErrorCode code, const std::string& message) {
+    log_.info("closing ", sessions_.size(), " connections: ", message);
     for (auto& [id, s] : sessions_) closeSession(*s, code, message);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_components.h"
 #include "engine/audio/audio_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/publisher/register.h"
@@ -11,6 +12,7 @@ namespace ef::game {
 void registerAllComponents() {
     registerAnimationComponents();
     registerAudioComponents();
+    registerPhysicsComponents();
     registerRenderComponents();
     registerUiComponents();
     registerPublisherComponents();

@@ -12,6 +12,7 @@
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
@@ -87,6 +88,7 @@ void GameApp::buildRuntime() {
     ContentPaths::setRoot(contentDir_);
     game::registerAllComponents();
 
+    runtime_->addSystem(std::make_unique<PhysicsWorld>(*runtime_));
     runtime_->addSystem(std::make_unique<AnimationSystem>());
     std::unique_ptr<AudioBackend> audio;
     if (!options_.headless) {

@@ -14,7 +14,6 @@ struct LoopOptions {
     int maxFrames = 0;             // 0: until the runtime asks to quit
     int frameCap = 0;              // frames per second when not vsync'd; 0: none
     double maxFrameSeconds = 0.25; // longer gaps (a debugger, a dragged window) count as this
-    double fixedFrameSeconds = 0;  // > 0: every frame counts exactly this (recordings), still paced in real time
     std::function<void(int frame)> afterFrame;  // called after each frame (1, 2, ...)
 };
 

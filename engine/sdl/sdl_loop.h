@@ -14,6 +14,7 @@ struct LoopOptions {
     int maxFrames = 0;             // 0: until the runtime asks to quit
     int frameCap = 0;              // frames per second when not vsync'd; 0: none
     double maxFrameSeconds = 0.25; // longer gaps (a debugger, a dragged window) count as this
+    double fixedFrameSeconds = 0;  // > 0: every frame counts this much time (recording input)
     std::function<void(int frame)> afterFrame;  // called after each frame (1, 2, ...)
 };
 

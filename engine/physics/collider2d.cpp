@@ -8,6 +8,10 @@ namespace ef {
 
 Body2D* Collider2D::attachedBody() const { return state_ && state_->owner ? state_->owner->component : nullptr; }
 
+void Collider2D::shapeChanged() {
+    if (state_) world_->syncCollider(*state_);
+}
+
 void Collider2D::onEnabled() {
     if (PhysicsWorld* w = runtime().system<PhysicsWorld>()) w->addCollider(*this);
 }

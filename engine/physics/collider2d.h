@@ -22,13 +22,26 @@ struct ColliderState;
 class Collider2D : public Component {
 public:
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 offset) { offset_ = offset; }
+    // Setters take effect at once (ray casts see them before the next step).
+    void setOffset(Vec2 offset) {
+        offset_ = offset;
+        shapeChanged();
+    }
     bool isTrigger() const { return trigger_; }
-    void setTrigger(bool trigger) { trigger_ = trigger; }
+    void setTrigger(bool trigger) {
+        trigger_ = trigger;
+        shapeChanged();
+    }
     float friction() const { return friction_; }
-    void setFriction(float friction) { friction_ = friction; }
+    void setFriction(float friction) {
+        friction_ = friction;
+        shapeChanged();
+    }
     float bounce() const { return bounce_; }
-    void setBounce(float bounce) { bounce_ = bounce; }
+    void setBounce(float bounce) {
+        bounce_ = bounce;
+        shapeChanged();
+    }
 
     // The body this collider hangs on; null when it has a static body of its own
     // or is not simulated.
@@ -44,6 +57,9 @@ public:
     void onDestroyed() final;
 
 protected:
+    // Rebuilds the shapes now if the collider is simulated (else they are built when it is).
+    void shapeChanged();
+
     template <class T>
     static void describeCommon(ClassBuilder<T>& c) {
         c.field("offset", static_cast<Vec2 T::*>(&Collider2D::offset_))

@@ -11,7 +11,10 @@ public:
     static void describe(ClassBuilder<DiscCollider2D>& c);
 
     float radius() const;  // the radius in use, before scaling
-    void setRadius(float radius) { radius_ = radius; }
+    void setRadius(float radius) {
+        radius_ = radius;
+        shapeChanged();
+    }
 
     void buildShapes(const ShapeFrame& frame, ShapeSet& out) const override;
     void shapeParams(std::vector<float>& out) const override;

@@ -25,7 +25,14 @@ public:
 
     // Current angle of this body relative to the connected side, in degrees since the start pose.
     float angle() const;
+    // Whether the joint exists (it is made in the first physics step once both bodies are simulated).
     bool connected() const { return joint_ != nullptr; }
+
+    // These two reconnect the joint in the next physics step, from the poses then.
+    void setConnectedBody(Body2D* body);
+    void setAnchor(Vec2 local);
+    void setLimits(bool use, float lowerDegrees, float upperDegrees);
+    void setMotor(bool use, float degreesPerSecond, float maxTorque);
 
     void onEnabled() final;
     void onDisabled() final;

@@ -12,7 +12,10 @@ public:
     static void describe(ClassBuilder<LineCollider2D>& c);
 
     std::vector<Vec2> points() const;  // the polyline in use
-    void setPoints(std::vector<Vec2> points) { points_ = std::move(points); }
+    void setPoints(std::vector<Vec2> points) {
+        points_ = std::move(points);
+        shapeChanged();
+    }
 
     void buildShapes(const ShapeFrame& frame, ShapeSet& out) const override;
     void shapeParams(std::vector<float>& out) const override;

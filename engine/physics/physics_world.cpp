@@ -388,9 +388,13 @@ void PhysicsWorld::addHinge(Hinge2D& h) {
 }
 
 void PhysicsWorld::removeHinge(Hinge2D& h) {
+    disconnect(h);
+    std::erase(hinges_, &h);
+}
+
+void PhysicsWorld::disconnect(Hinge2D& h) {
     if (h.joint_) world_->DestroyJoint(h.joint_);
     h.joint_ = nullptr;
-    std::erase(hinges_, &h);
 }
 
 void PhysicsWorld::addVolume(TriggerVolume3D& v) {

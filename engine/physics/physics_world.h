@@ -76,6 +76,7 @@ private:
     void colliderDestroyed(Collider2D& collider);
     void addHinge(Hinge2D& hinge);
     void removeHinge(Hinge2D& hinge);
+    void disconnect(Hinge2D& hinge);
     void addVolume(TriggerVolume3D& volume);
     void removeVolume(TriggerVolume3D& volume);
 

@@ -10,7 +10,10 @@ public:
     static void describe(ClassBuilder<RectCollider2D>& c);
 
     Vec2 size() const;  // the size in use, before scaling
-    void setSize(Vec2 size) { size_ = size; }
+    void setSize(Vec2 size) {
+        size_ = size;
+        shapeChanged();
+    }
 
     void buildShapes(const ShapeFrame& frame, ShapeSet& out) const override;
     void shapeParams(std::vector<float>& out) const override;

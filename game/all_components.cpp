@@ -5,6 +5,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "game/level/level_components.h"
 #include "game/publisher/register.h"
 
 namespace ef::game {
@@ -16,6 +17,7 @@ void registerAllComponents() {
     registerRenderComponents();
     registerUiComponents();
     registerPublisherComponents();
+    registerLevelComponents();
 }
 
 }  // namespace ef::game

@@ -252,10 +252,15 @@ std::vector<Object*> Runtime::copySubtree(const Object& original, Transform* par
     for (std::size_t i = 0; i < sources.size(); ++i) {
         for (auto& srcComp : sources[i]->components_) {
             const ClassInfo& cls = srcComp->classInfo();
-            Component& c = copies[i]->attach(cls.create(), cls);
-            c.enabled_ = srcComp->enabled_;
-            for (const FieldInfo& f : cls.fields) f.type->copy(f.address(*srcComp), f.address(c), ctx);
+            copies[i]->attach(cls.create(), cls).enabled_ = srcComp->enabled_;
         }
+    }
+    // Fields last: a copied reference to a component needs that component on its copy.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const auto& from = sources[i]->components_;
+        const auto& to = copies[i]->components_;
+        for (std::size_t k = 0; k < from.size(); ++k)
+            for (const FieldInfo& f : from[k]->classInfo().fields) f.type->copy(f.address(*from[k]), f.address(*to[k]), ctx);
     }
     return copies;
 }

@@ -50,11 +50,13 @@ TEST_P(FloorContacts, BoxDroppedOnFloorReportsTwoLevelContactsBelowItWithNormals
     EXPECT_EQ(boxLog.entries.back().contacts[0].point, floorLog.entries.back().contacts[0].point);
 }
 
+std::string floorName(const ::testing::TestParamInfo<FloorKind>& info) {
+    const char* names[] = {"rect", "line", "poly"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FloorContacts, ::testing::Values(FloorKind::Rect, FloorKind::Line, FloorKind::Poly),
-                         [](const auto& info) {
-                             const char* names[] = {"rect", "line", "poly"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         floorName);
 
 struct Approach {
     const char* name;
@@ -110,6 +112,11 @@ TEST_F(PhysicsTest, SideContactAgainstAWallHasAnExactlyHorizontalNormal) {
 // How a resting box stops touching the floor.
 enum class Separation { ColliderOff, ObjectInactive, Destroyed, ColliderOffInReport, BodyOff };
 
+std::string separationName(const ::testing::TestParamInfo<Separation>& info) {
+    const char* names[] = {"collider_off", "object_inactive", "destroyed", "collider_off_in_a_report", "body_off"};
+    return names[static_cast<int>(info.param)];
+}
+
 class SwitchOff : public PhysicsTest, public ::testing::WithParamInterface<Separation> {};
 
 // Switches its own collider off when it enters a trigger.
@@ -150,11 +157,7 @@ TEST_P(SwitchOff, EndsTheCollisionWithOneEndReportOnEachSide) {
 INSTANTIATE_TEST_SUITE_P(Ways, SwitchOff,
                          ::testing::Values(Separation::ColliderOff, Separation::ObjectInactive, Separation::Destroyed,
                                            Separation::ColliderOffInReport, Separation::BodyOff),
-                         [](const auto& info) {
-                             const char* names[] = {"collider_off", "object_inactive", "destroyed", "collider_off_in_a_report",
-                                                    "body_off"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         separationName);
 
 TEST_F(PhysicsTest, MirroringAResizedColliderKeepsItsContactsGoing) {
     ReportLog& floorLog = log(floor());

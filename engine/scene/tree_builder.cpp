@@ -321,6 +321,7 @@ std::size_t Builder::placeTemplate(const std::string& path, const json& instance
     try {
         tmpl = files_.file(path);
     } catch (const SceneError& e) {
+        if (placedAs.empty()) throw;
         failAt(instanceWhere, "template", e.what());
     }
     if (tmpl->kind != TiledFile::Kind::Template) failAt(instanceWhere, "template", path + " is not a template (.tj)");

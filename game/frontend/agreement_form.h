@@ -1,0 +1,38 @@
+#pragma once
+// The privacy agreement form. The framework's start-up check shows it with the
+// agree / disagree layout (`isOut` true); with `isOut` false it only informs
+// and closes with its ok button.
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace ef {
+class UiButton;
+class UiText;
+}  // namespace ef
+
+namespace ef::game {
+
+class AgreementForm : public Component {
+public:
+    static constexpr const char* kClassName = "AgreementForm";
+    static constexpr const char* kTitle = "隐私协议";
+    static void describe(ClassBuilder<AgreementForm>& c);
+
+    Ref<UiButton> agreeBtn, disagreeBtn, okBtn;
+    Ref<UiText> title, content;
+    bool isOut = false;
+    std::string splashName = "SplashLandScape";
+
+    void OnClickOk();
+    // Records the agreement in the framework's settings and opens the splash scene.
+    void OnClickAgree();
+    // Asks the framework to end the application.
+    void OnClickDisagree();
+
+    void onStart() override;
+    void onEnabled() override;
+    void onDisabled() override;
+};
+
+}  // namespace ef::game

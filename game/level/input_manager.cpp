@@ -49,7 +49,7 @@ EventHandler reviveHandler(InputManager* m) { return EventHandler(m, &InputManag
 }  // namespace
 
 void InputManager::describe(ClassBuilder<InputManager>& c) {
-    c.field("btnSwap", &InputManager::btnSwap_)
+    c.field("btnSwap", &InputManager::btnSwap)
         .field("txtSkipItem", &InputManager::txtSkipItem)
         .field("audioWin", &InputManager::audioWin)
         .field("audioBG", &InputManager::audioBG)
@@ -123,7 +123,7 @@ void InputManager::showMarkers() {
 }
 
 void InputManager::readSwap() {
-    const ButtonState state = stateOf(btnSwap_);
+    const ButtonState state = stateOf(btnSwap);
     if (state == ButtonState::Held && swap_ && active(Pwater) && active(Pfire)) {
         fire = !fire;
         swap_ = false;

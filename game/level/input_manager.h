@@ -29,6 +29,7 @@ public:
     static inline bool inGame = false;        // left easy level 10 under the rating gate
 
     // Scene data.
+    Ref<touchButton> btnSwap;
     Ref<UiText> txtSkipItem;
     Ref<AudioSource> audioWin, audioBG, audioClick;
     bool win = false;
@@ -79,7 +80,6 @@ private:
     void playClick();
     void leaveTo(int buildIndex);
 
-    Ref<touchButton> btnSwap_;
     bool isCalWin_ = false;
     bool swap_ = true;
     int counths_ = 0;

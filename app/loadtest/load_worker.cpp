@@ -55,7 +55,11 @@ LoadWorker::~LoadWorker() {
 
 void LoadWorker::send(Player& p, const ClientMessage& m, std::uint8_t channel) {
     if (!encode(m, scratch_)) return;
-    enet_peer_send(p.peer, channel, makePacket(channel, scratch_));
+    ENetPacket* packet = makePacket(channel, scratch_);
+    if (enet_peer_send(p.peer, channel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
+    }
     counters.sent.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -274,12 +274,11 @@ bool Client::isMine(ViewId view) const { return localNumber_ != 0 && ownerOf(vie
 // ---- remote calls ----
 
 bool Client::call(ViewId view, const std::string& method, RpcTarget target, std::vector<Value> args) {
-    if (!inRoom()) return false;
+    if (!inRoom() || target == RpcTarget::Participant) return false;  // callParticipant names the participant
     RemoteCall local{view, method, args, localNumber_};
     bool here = target == RpcTarget::All || (target == RpcTarget::Master && isMaster());
     bool remote = target != RpcTarget::Master || !isMaster();
     RpcTarget wire = target == RpcTarget::All ? RpcTarget::Others : target;
-    if (target == RpcTarget::Participant) return false;  // callParticipant names the participant
     if (remote && !send(msg::CallRequest{view, wire, 0, method, std::move(args)})) return false;
     if (here) deliverCall(local);
     return true;

@@ -77,13 +77,14 @@ void ClientTransport::run() {
     ENetPeer* peer = peerOf(peer_);
     bool connected = false;
     bool disconnecting = false;
+    bool finished = false;
     std::chrono::steady_clock::time_point giveUp{};
     std::vector<std::pair<std::uint8_t, Bytes>> batch;
     auto finish = [&](std::uint32_t code) {
         push({TransportEvent::Kind::Disconnected, 0, {}, code});
-        stop_ = true;
+        finished = true;
     };
-    while (!stop_) {
+    while (!stop_ && !finished) {
         if (disconnectRequested_ && !disconnecting) {
             disconnecting = true;
             giveUp = std::chrono::steady_clock::now() + kDisconnectGrace;
@@ -105,7 +106,8 @@ void ClientTransport::run() {
         batch.clear();
         ENetEvent event;
         int result = enet_host_service(host, &event, 1);
-        while (result > 0 && !stop_) {
+        // Every event returned is handled, so that no received packet is left behind.
+        while (result > 0) {
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     connected = true;
@@ -122,9 +124,10 @@ void ClientTransport::run() {
                     break;
                 case ENET_EVENT_TYPE_NONE: break;
             }
-            if (!stop_) result = enet_host_check_events(host, &event);
+            if (finished) break;
+            result = enet_host_check_events(host, &event);
         }
-        if (result < 0) {
+        if (result < 0 && !finished) {
             log_.error("connection failed: socket error");
             enet_peer_reset(peer);
             finish(static_cast<std::uint32_t>(ErrorCode::Timeout));

@@ -21,7 +21,9 @@ bool EmbeddedService::probe(const std::string& host, std::uint16_t port, std::ch
         auto until = std::chrono::steady_clock::now() + timeout;
         ENetEvent event;
         while (!answered && std::chrono::steady_clock::now() < until) {
-            if (enet_host_service(client, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) answered = true;
+            if (enet_host_service(client, &event, 10) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_CONNECT) answered = true;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         }
         if (answered) {
             enet_peer_disconnect_now(peer, 0);

@@ -281,7 +281,8 @@ public:
         send(bytes);
     }
     void send(const Bytes& bytes, std::uint8_t channel = kChannelReliable) {
-        enet_peer_send(peer_, channel, makePacket(channel, bytes));
+        ENetPacket* packet = makePacket(channel, bytes);
+        if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(host_);
     }
     // Waits for the server to close the connection; the code it gave.
@@ -348,7 +349,7 @@ TEST_F(BadPeerTest, MalformedAndFloodingPeersAreClosedWhileAnotherRoomPlaysOn) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(b.rec.calls[i].args[0], Value(std::int32_t{i}));
     EXPECT_TRUE(a.client.isConnected());
     EXPECT_TRUE(b.client.isConnected());
-    EXPECT_EQ(server->stats().clients, 2u);
+    EXPECT_TRUE(pump([&] { return server->stats().clients == 2u; }));  // the closed ones are gone
 }
 
 }  // namespace

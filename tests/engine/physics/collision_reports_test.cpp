@@ -177,7 +177,7 @@ TEST_F(PhysicsTest, MirroringAResizedColliderKeepsItsContactsGoing) {
 // Destroys its object on the first trigger it sees.
 struct Pickup : Component {
     static constexpr const char* kClassName = "Pickup";
-    int taken = 0;
+    static inline int taken = 0;
     void onTriggerEnter(Collider2D&) override {
         ++taken;
         runtime().destroy(object());
@@ -188,17 +188,19 @@ TEST_F(PhysicsTest, AnObjectBeingDestroyedGetsNoFurtherReports) {
     world.setGravity({0, 0});
     Object& gem = box("gem", {0, 0}, {1, 1}, BodyType::Static, false);
     gem.getComponent<RectCollider2D>()->setTrigger(true);
-    auto* pickup = gem.addComponent<Pickup>();
+    gem.addComponent<Pickup>();
+    Pickup::taken = 0;
+    const ObjectId gemId = gem.id();
     Object& a = box("a", {-2, 0}, {0.5f, 0.5f}, BodyType::Dynamic);
     Object& b = box("b", {2, 0}, {0.5f, 0.5f}, BodyType::Dynamic);
     a.getComponent<Body2D>()->setVelocity({5, 0});
     b.getComponent<Body2D>()->setVelocity({-5, 0});
+    ReportLog& aLog = log(a);
     // Both reach the gem in the same step; it is taken once.
-    for (int i = 0; i < 30 && runtime.alive(gem.id()); ++i) {
-        EXPECT_LE(pickup->taken, 1);
-        steps(1);
-    }
-    EXPECT_FALSE(runtime.alive(gem.id()));
+    steps(30);
+    EXPECT_EQ(Pickup::taken, 1);
+    EXPECT_FALSE(runtime.alive(gemId));
+    EXPECT_EQ(aLog.sequence("gem"), "enter leave");  // the survivors still hear of it
 }
 
 TEST_F(PhysicsTest, ReportsReachTheBodysObjectForCollidersOnItsChildren) {

@@ -43,17 +43,25 @@ Vec3 cameraFollowPlayer::pointerWorld(Vec2 screen) const {
     return cam ? cam->screenToWorld({screen.x, screen.y, camDis}) : Vec3{};
 }
 
-bool cameraFollowPlayer::primaryWentDown() const {
-    for (const PointerEvent& e : input().pointerEvents())
-        if (e.primary && e.phase == PointerPhase::Down) return true;
-    return false;
+// A frame may have no physics step: a press is taken at the first step that
+// sees the pointer down, and a new press once per frame.
+bool cameraFollowPlayer::primaryWentDown() {
+    const bool down = input().primaryPointer().has_value();
+    bool pressed = down && !sawDown_;
+    const unsigned long long frame = gameTime().frameCount();
+    if (down && frame != pressFrame_)
+        for (const PointerEvent& e : input().pointerEvents())
+            pressed = pressed || (e.primary && e.phase == PointerPhase::Down);
+    if (pressed) pressFrame_ = frame;
+    sawDown_ = down;
+    return pressed;
 }
 
 void cameraFollowPlayer::onPhysicsStep() {
     const UiSystem* ui = runtime().system<UiSystem>();
     selBtn_ = ui ? ui->selectedObject() : nullptr;
     const std::optional<Vec2> pointer = input().primaryPointer();
-    if (pointer && primaryWentDown()) mouse1_ = pointerWorld(*pointer);
+    if (primaryWentDown()) mouse1_ = pointerWorld(*pointer);
     if (pointer) {
         const Object* selected = selBtn_.get();
         if (!selected || selected->layer() != Object::kUiLayer) {

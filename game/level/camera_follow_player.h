@@ -35,7 +35,7 @@ public:
 private:
     const ObjectRef& activeCharacter() const;
     Vec3 pointerWorld(Vec2 screen) const;
-    bool primaryWentDown() const;
+    bool primaryWentDown();
     void follow();
     void clampTarget();
 
@@ -44,6 +44,8 @@ private:
     Ref<Camera> cam_;
     Vec3 targetCamPos_{};
     ObjectRef selBtn_;
+    bool sawDown_ = false;               // the primary pointer was down at the previous step
+    unsigned long long pressFrame_ = 0;  // frame of the last press taken
 };
 
 }  // namespace ef::game

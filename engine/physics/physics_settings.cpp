@@ -21,6 +21,13 @@ bool readVec2(const nlohmann::json& v, Vec2& out) {
     return false;
 }
 
+void readBool(const nlohmann::json& physics, const char* key, bool& out) {
+    auto it = physics.find(key);
+    if (it == physics.end()) return;
+    if (it->is_boolean()) out = it->get<bool>();
+    else rejected(key);
+}
+
 void readPositiveInt(const nlohmann::json& physics, const char* key, int& out) {
     auto it = physics.find(key);
     if (it == physics.end()) return;
@@ -40,10 +47,8 @@ PhysicsSettings PhysicsSettings::fromScene(const nlohmann::json& sceneSettings) 
         return s;
     }
     if (auto g = physics->find("gravity"); g != physics->end() && !readVec2(*g, s.gravity)) rejected("gravity");
-    if (auto t = physics->find("raysHitTriggers"); t != physics->end()) {
-        if (t->is_boolean()) s.raysHitTriggers = t->get<bool>();
-        else rejected("raysHitTriggers");
-    }
+    readBool(*physics, "raysHitTriggers", s.raysHitTriggers);
+    readBool(*physics, "raysStartInColliders", s.raysStartInColliders);
     readPositiveInt(*physics, "velocityIterations", s.velocityIterations);
     readPositiveInt(*physics, "positionIterations", s.positionIterations);
     return s;

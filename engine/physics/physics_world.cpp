@@ -72,17 +72,29 @@ float exitDistance(Vec2 o, Vec2 d, Vec2 lo, Vec2 hi) {
     return tFar < std::max(tNear, 0.0f) ? -1 : tFar;
 }
 
+// Which colliders a ray cast may hit.
+class RayFilter {
+public:
+    RayFilter(int layerMask, bool hitTriggers) : mask_(static_cast<unsigned>(layerMask)), hitTriggers_(hitTriggers) {}
+    bool accepts(b2Fixture* fixture) const {
+        if (fixture->IsSensor() && !hitTriggers_) return false;
+        const Object& o = detail::stateOf(fixture)->collider->object();
+        return o.layer() >= 0 && o.layer() <= 31 && (mask_ & (1u << o.layer())) && !o.destroyPending();
+    }
+
+private:
+    unsigned mask_;
+    bool hitTriggers_;
+};
+
 class RayQuery final : public b2RayCastCallback {
 public:
-    RayQuery(int layerMask, bool hitTriggers) : mask_(static_cast<unsigned>(layerMask)), hitTriggers_(hitTriggers) {}
+    explicit RayQuery(const RayFilter& filter) : filter_(filter) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        if (fixture->IsSensor() && !hitTriggers_) return -1;
-        const ColliderState& s = *detail::stateOf(fixture);
-        const Object& o = s.collider->object();
-        if (o.layer() < 0 || o.layer() > 31 || !(mask_ & (1u << o.layer())) || o.destroyPending()) return -1;
+        if (!filter_.accepts(fixture)) return -1;
         if (!hit.collider || fraction < fraction_) {
-            hit.collider = s.collider;
+            hit.collider = detail::stateOf(fixture)->collider;
             hit.point = {point.x, point.y};
             hit.normal = {normal.x, normal.y};
             fraction_ = fraction;
@@ -94,9 +106,24 @@ public:
     float fraction() const { return fraction_; }
 
 private:
-    unsigned mask_;
-    bool hitTriggers_;
+    const RayFilter& filter_;
     float fraction_ = 1;
+};
+
+// The first (in registration order) accepted collider that contains a point.
+class PointQuery final : public b2QueryCallback {
+public:
+    PointQuery(const RayFilter& filter, b2Vec2 point) : filter_(filter), point_(point) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        const detail::ColliderState* s = detail::stateOf(fixture);
+        if ((!found || s->serial < found->serial) && filter_.accepts(fixture) && fixture->TestPoint(point_)) found = s;
+        return true;
+    }
+    const detail::ColliderState* found = nullptr;
+
+private:
+    const RayFilter& filter_;
+    b2Vec2 point_;
 };
 
 }  // namespace
@@ -471,8 +498,18 @@ RayHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, int 
         if (reach <= 0) return {};
         reach += 1.0f;  // a little beyond the last shape
     }
-    RayQuery query(layerMask, settings_.raysHitTriggers);
-    world_->RayCast(&query, b2Vec2(origin.x, origin.y), b2Vec2(origin.x + d.x * reach, origin.y + d.y * reach));
+    RayFilter filter(layerMask, settings_.raysHitTriggers);
+    const b2Vec2 start(origin.x, origin.y);
+    if (settings_.raysStartInColliders) {
+        PointQuery inside(filter, start);
+        b2AABB box;
+        box.lowerBound = start;
+        box.upperBound = start;
+        world_->QueryAABB(&inside, box);
+        if (inside.found) return {inside.found->collider, origin, -d, 0};
+    }
+    RayQuery query(filter);
+    world_->RayCast(&query, start, b2Vec2(origin.x + d.x * reach, origin.y + d.y * reach));
     RayHit2D hit = query.hit;
     if (hit) hit.distance = query.fraction() * reach;
     return hit;

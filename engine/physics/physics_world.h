@@ -54,11 +54,14 @@ public:
     void setGravity(Vec2 gravity);
     bool raysHitTriggers() const { return settings_.raysHitTriggers; }
     void setRaysHitTriggers(bool hit) { settings_.raysHitTriggers = hit; }
+    bool raysStartInColliders() const { return settings_.raysStartInColliders; }
+    void setRaysStartInColliders(bool hit) { settings_.raysStartInColliders = hit; }
 
     // The first collider on the ray from `origin` along `direction` within
     // `distance`, on a layer in `layerMask` (bit n: layer n), skipping objects being
     // destroyed and, unless the scene says otherwise, triggers. A ray that starts
-    // inside a collider does not hit that collider.
+    // inside a collider hits it at distance 0 (normal against the ray) only when
+    // the scene sets raysStartInColliders; otherwise it passes out of it.
     RayHit2D raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
                      int layerMask = kDefaultRaycastLayers) const;
 

@@ -218,6 +218,14 @@ TEST_F(PhysicsTest, ReportsReachTheBodysObjectForCollidersOnItsChildren) {
     // The wheel's bottom rests on the floor's top (y 0.5); the cart sits half a unit above the wheel.
     EXPECT_NEAR(wheel.transform().position().y, 1.0f, 0.02f);
     EXPECT_NEAR(cart.transform().position().y, 1.5f, 0.02f);
+
+    // Taken from under the body, the collider stands on a static body of its own,
+    // and the cart, with no collider left, falls through the floor.
+    wheel.transform().setParent(nullptr);
+    steps(30);
+    EXPECT_EQ(wheel.getComponent<RectCollider2D>()->attachedBody(), nullptr);
+    EXPECT_NEAR(wheel.transform().position().y, 1.0f, 0.02f);
+    EXPECT_LT(cart.transform().position().y, 0.0f);
 }
 
 }  // namespace

@@ -208,16 +208,18 @@ TEST(PhysicsDeterminism, TwoIdenticalRunsGiveBitIdenticalPoses) {
 
 TEST_F(PhysicsTest, SceneSettingsSetGravityAndTriggerRaysWithDefaultsForTheRest) {
     ObjectTree scene;
-    scene.settings = nlohmann::json::parse(R"({"physics": {"gravity": {"x": 1, "y": -5}, "raysHitTriggers": true}})");
+    scene.settings = nlohmann::json::parse(R"({"physics": {"gravity": {"x": 1, "y": -5}, "raysHitTriggers": true, "raysStartInColliders": true}})");
     world.sceneLoaded(scene);
     EXPECT_EQ(world.gravity(), (Vec2{1, -5}));
     EXPECT_TRUE(world.raysHitTriggers());
+    EXPECT_TRUE(world.raysStartInColliders());
 
     ef::log::Capture capture;
     scene.settings = nlohmann::json::parse(R"({"physics": {"gravity": "down", "velocityIterations": 4}})");
     world.sceneLoaded(scene);
     EXPECT_EQ(world.gravity(), (Vec2{0, -9.81f}));
     EXPECT_FALSE(world.raysHitTriggers());
+    EXPECT_FALSE(world.raysStartInColliders());
     EXPECT_EQ(world.settings().velocityIterations, 4);
     EXPECT_EQ(capture.count("scene physics setting \"gravity\" has the wrong type; default kept"), 1);
 

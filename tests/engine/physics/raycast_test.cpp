@@ -65,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"no_direction", {0, 0}, {0, 0}, kFar, kAll, true, "none"}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(RaycastTest, ARayStartingInsideAColliderHitsItOnlyWhenTheSceneSaysSo) {
+    EXPECT_EQ(hitName(world.raycast({4, 0}, {0, -1}, 0.1f)), "none");
+    world.setRaysStartInColliders(true);
+    RayHit2D hit = world.raycast({4, 0}, {0, -1}, 0.1f);
+    ASSERT_EQ(hitName(hit), "near");
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.point, (Vec2{4, 0}));
+    EXPECT_EQ(hit.normal, (Vec2{0, 1}));
+    // The filters still apply: inside the trigger the ray goes on to the next box.
+    EXPECT_EQ(hitName(world.raycast({1, 0}, {1, 0})), "near");
+}
+
 TEST_F(RaycastTest, SeesCollidersAddedMovedOrRemovedBeforeTheNextStep) {
     Object& blocker = box("blocker", {3, 0}, {0.5f, 2}, BodyType::Static, false);
     EXPECT_EQ(hitName(world.raycast({0, 0}, {1, 0})), "blocker");

@@ -18,7 +18,6 @@ namespace ef::detail {
 struct BodyState {
     Body2D* component = nullptr;
     SyncedBody sync;
-    bool massDirty = true;  // fixtures changed: the body's mass is set again before the next step
 };
 
 struct ColliderState {

@@ -198,11 +198,6 @@ void PhysicsWorld::physicsStep(float dt) {
 void PhysicsWorld::push() {
     for (auto& b : bodies_) b->sync.push(b->component->transform());
     for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
-    for (auto& b : bodies_) {
-        if (!b->massDirty) continue;
-        b->component->applyMass();
-        b->massDirty = false;
-    }
     for (Hinge2D* h : hinges_)
         if (!h->joint_) connect(*h);
 }
@@ -313,7 +308,7 @@ void PhysicsWorld::rebuild(ColliderState& s, bool trigger) {
             s.fixtures.push_back(s.body->CreateFixture(&def));
         }
     }
-    if (s.owner) s.owner->massDirty = true;
+    if (s.owner) s.owner->component->applyMass();
     s.params = params_;
     s.trigger = trigger;
     s.friction = c.friction();
@@ -339,8 +334,8 @@ void PhysicsWorld::updateMaterial(ColliderState& s) {
 void PhysicsWorld::destroyFixtures(ColliderState& s) {
     if (s.body)
         for (b2Fixture* f : s.fixtures) s.body->DestroyFixture(f);
+    if (s.owner && !s.fixtures.empty()) s.owner->component->applyMass();
     s.fixtures.clear();
-    if (s.owner) s.owner->massDirty = true;
 }
 
 // ---- registration ---------------------------------------------------------
@@ -361,6 +356,7 @@ void PhysicsWorld::addBody(Body2D& b) {
     b.world_ = this;
     bodies_.push_back(std::move(st));
     ++bodyGeneration_;
+    b.applyMass();
 }
 
 void PhysicsWorld::removeBody(Body2D& b) {

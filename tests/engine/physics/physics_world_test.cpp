@@ -75,6 +75,13 @@ TEST_F(PhysicsTest, AForceActsForOneStepAndAKinematicBodyIgnoresGravity) {
     EXPECT_NEAR(b.velocity().x, 1.0f, 1e-5f);
     EXPECT_EQ(b.mass(), 2.0f);
 
+    // The scene's mass holds from the start, before any step.
+    Object& heavy = object("heavy", {5, 5});
+    heavy.addComponent<Body2D>()->setMass(4);
+    heavy.addComponent<RectCollider2D>()->setSize({1, 2});  // an area of 2: Box2D alone would say 2 kg
+    bodyOf(heavy).addImpulse({4, 0});
+    EXPECT_NEAR(bodyOf(heavy).velocity().x, 1.0f, 1e-6f);
+
     b.setGravityScale(1);
     b.setVelocity({0, 0.1f});
     b.setKinematic(true);

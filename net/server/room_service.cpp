@@ -7,8 +7,8 @@
 
 namespace ef::net {
 
-struct RoomService::Session {
-    Session(ClientId id_, std::string address_, const RateLimits& r)
+struct RoomService::Connection {
+    Connection(ClientId id_, std::string address_, const RateLimits& r)
         : id(id_), address(std::move(address_)), messages(r.messagesPerSecond, r.messageBurst),
           bytes(r.bytesPerSecond, r.byteBurst) {}
     ClientId id;
@@ -30,7 +30,7 @@ struct RoomService::Partition {
     std::set<ClientId> lobby;
     std::set<std::string> changed;  // rooms to announce in the next list update
     Clock::time_point lastList{};
-    std::size_t sessions = 0;  // ready sessions; the partition goes with the last
+    std::size_t connections = 0;  // ready connections; the partition goes with the last
 };
 
 namespace {
@@ -54,44 +54,44 @@ std::size_t RoomService::roomCount() const {
 }
 
 void RoomService::connected(ClientId client, std::string address) {
-    sessions_[client] = std::make_unique<Session>(client, std::move(address), config_.rates);
+    connections_[client] = std::make_unique<Connection>(client, std::move(address), config_.rates);
 }
 
 void RoomService::disconnected(ClientId client) {
-    auto it = sessions_.find(client);
-    if (it == sessions_.end()) return;
-    Session& s = *it->second;
+    auto it = connections_.find(client);
+    if (it == connections_.end()) return;
+    Connection& s = *it->second;
     leaveRoom(s);
     if (s.ready) {
         Partition& p = partitionOf(s);
         p.lobby.erase(client);
-        if (--p.sessions == 0) partitions_.erase(s.partition);
+        if (--p.connections == 0) partitions_.erase(s.partition);
     }
-    sessions_.erase(it);
+    connections_.erase(it);
 }
 
 void RoomService::received(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> data,
                            Clock::time_point now) {
-    auto it = sessions_.find(client);
-    if (it == sessions_.end()) return;
-    Session& s = *it->second;
+    auto it = connections_.find(client);
+    if (it == connections_.end()) return;
+    Connection& s = *it->second;
     if (s.closing) return;
     ++messagesIn_;
     std::size_t cap = channel == kChannelState ? kMaxStateBytes : kMaxReliableBytes;
-    if (data.size() > cap) return closeSession(s, ErrorCode::MessageTooLarge, "message of " + std::to_string(data.size()) + " bytes");
+    if (data.size() > cap) return closeConnection(s, ErrorCode::MessageTooLarge, "message of " + std::to_string(data.size()) + " bytes");
     if (!s.messages.take(1, now) || !s.bytes.take(static_cast<double>(data.size()), now))
-        return closeSession(s, ErrorCode::RateLimited, "too many messages");
+        return closeConnection(s, ErrorCode::RateLimited, "too many messages");
     ClientMessage message;
     std::string error;
-    if (!decode(data, message, &error)) return closeSession(s, ErrorCode::ProtocolError, error);
+    if (!decode(data, message, &error)) return closeConnection(s, ErrorCode::ProtocolError, error);
     bool isState = std::holds_alternative<msg::StateRequest>(message);
-    if (isState != (channel == kChannelState)) return closeSession(s, ErrorCode::ProtocolError, "wrong channel");
+    if (isState != (channel == kChannelState)) return closeConnection(s, ErrorCode::ProtocolError, "wrong channel");
     if (!s.ready && !std::holds_alternative<msg::Hello>(message))
-        return closeSession(s, ErrorCode::ProtocolError, "handshake first");
+        return closeConnection(s, ErrorCode::ProtocolError, "handshake first");
     handle(s, message);
 }
 
-void RoomService::handle(Session& s, const ClientMessage& message) {
+void RoomService::handle(Connection& s, const ClientMessage& message) {
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
@@ -114,28 +114,28 @@ void RoomService::handle(Session& s, const ClientMessage& message) {
 
 // ---- handshake and lobby ----
 
-void RoomService::onHello(Session& s, const msg::Hello& m) {
+void RoomService::onHello(Connection& s, const msg::Hello& m) {
     if (s.ready) return fail(s, op<msg::Hello>(), ErrorCode::NotReady, "already connected");
     if (m.protocol != kProtocolVersion)
-        return closeSession(s, ErrorCode::VersionMismatch,
+        return closeConnection(s, ErrorCode::VersionMismatch,
                             "protocol " + std::to_string(m.protocol) + ", server speaks " +
                                 std::to_string(kProtocolVersion));
     if (!config_.appId.empty() && m.appId != config_.appId)
-        return closeSession(s, ErrorCode::UnknownApplication, "unknown application id");
+        return closeConnection(s, ErrorCode::UnknownApplication, "unknown application id");
     if (checkName(m.appId, kMaxAppIdBytes, kMaxAppIdBytes) != TextVerdict::Ok ||
         checkName(m.gameVersion, kMaxVersionBytes, kMaxVersionBytes) != TextVerdict::Ok)
-        return closeSession(s, ErrorCode::ProtocolError, "bad application id or game version");
+        return closeConnection(s, ErrorCode::ProtocolError, "bad application id or game version");
     s.ready = true;
     s.partition = m.appId + '\n' + m.gameVersion;
     auto& partition = partitions_[s.partition];
     if (!partition) partition = std::make_unique<Partition>();
-    ++partition->sessions;
+    ++partition->connections;
     sendTo(s.id, msg::Welcome{});
     log_.info("client ", s.id, " ready: app ", m.appId, ", game version ", m.gameVersion);
     if (checkText(s, op<msg::Hello>(), "nickname", m.nickname)) s.nickname = m.nickname;
 }
 
-void RoomService::onSetNickname(Session& s, const msg::SetNickname& m) {
+void RoomService::onSetNickname(Connection& s, const msg::SetNickname& m) {
     if (!checkText(s, op<msg::SetNickname>(), "nickname", m.nickname)) return;
     s.nickname = m.nickname;
     if (s.room) {
@@ -145,7 +145,7 @@ void RoomService::onSetNickname(Session& s, const msg::SetNickname& m) {
     }
 }
 
-void RoomService::onJoinLobby(Session& s) {
+void RoomService::onJoinLobby(Connection& s) {
     if (s.room) return fail(s, op<msg::JoinLobby>(), ErrorCode::NotReady, "in a room");
     Partition& p = partitionOf(s);
     s.inLobby = true;
@@ -159,7 +159,7 @@ void RoomService::onJoinLobby(Session& s) {
 
 // ---- rooms ----
 
-void RoomService::onCreateRoom(Session& s, const msg::CreateRoom& m) {
+void RoomService::onCreateRoom(Connection& s, const msg::CreateRoom& m) {
     constexpr std::int32_t kOp = op<msg::CreateRoom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     if (!m.name.empty() && !checkText(s, kOp, "room name", m.name)) return;
@@ -181,7 +181,7 @@ void RoomService::onCreateRoom(Session& s, const msg::CreateRoom& m) {
     enterRoom(s, r, true);
 }
 
-void RoomService::onJoinRoom(Session& s, const msg::JoinRoom& m) {
+void RoomService::onJoinRoom(Connection& s, const msg::JoinRoom& m) {
     constexpr std::int32_t kOp = op<msg::JoinRoom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
@@ -193,7 +193,7 @@ void RoomService::onJoinRoom(Session& s, const msg::JoinRoom& m) {
     enterRoom(s, r, false);
 }
 
-void RoomService::onJoinRandom(Session& s) {
+void RoomService::onJoinRandom(Connection& s) {
     constexpr std::int32_t kOp = op<msg::JoinRandom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
@@ -203,7 +203,7 @@ void RoomService::onJoinRandom(Session& s) {
     fail(s, kOp, ErrorCode::NoMatchFound, "no open room");
 }
 
-void RoomService::enterRoom(Session& s, Room& room, bool created) {
+void RoomService::enterRoom(Connection& s, Room& room, bool created) {
     Partition& p = partitionOf(s);
     if (s.inLobby) p.lobby.erase(s.id);
     s.inLobby = false;
@@ -211,20 +211,20 @@ void RoomService::enterRoom(Session& s, Room& room, bool created) {
     s.number = room.add(s.id);
     msg::RoomJoined joined{created, room.name(), room.open(), room.visible(),
                            room.maxPlayers(), room.properties(), s.number, room.master(), {}, room.objects()};
-    for (const Member& m : room.members()) joined.participants.push_back(participantInfo(*sessions_.at(m.client)));
+    for (const Member& m : room.members()) joined.participants.push_back(participantInfo(*connections_.at(m.client)));
     sendTo(s.id, joined);
     auto others = recipients(room, s.id);
     sendTo(others, kChannelReliable, msg::ParticipantEntered{participantInfo(s)});
     p.changed.insert(room.name());
 }
 
-void RoomService::onLeaveRoom(Session& s) {
+void RoomService::onLeaveRoom(Connection& s) {
     if (!s.room) return fail(s, op<msg::LeaveRoom>(), ErrorCode::NotReady, "not in a room");
     leaveRoom(s);
     sendTo(s.id, msg::RoomLeft{});
 }
 
-void RoomService::leaveRoom(Session& s) {
+void RoomService::leaveRoom(Connection& s) {
     if (!s.room) return;
     Room& room = *s.room;
     std::int32_t number = s.number;
@@ -246,7 +246,7 @@ void RoomService::leaveRoom(Session& s) {
     p.changed.insert(room.name());
 }
 
-void RoomService::onUpdateRoom(Session& s, const msg::UpdateRoom& m) {
+void RoomService::onUpdateRoom(Connection& s, const msg::UpdateRoom& m) {
     constexpr std::int32_t kOp = op<msg::UpdateRoom>();
     if (!s.room) return fail(s, kOp, ErrorCode::NotReady, "not in a room");
     Room& room = *s.room;
@@ -268,7 +268,7 @@ void RoomService::onUpdateRoom(Session& s, const msg::UpdateRoom& m) {
     if (m.open || m.visible) roomChanged(s);
 }
 
-void RoomService::onSetParticipantProperties(Session& s, const msg::SetParticipantProperties& m) {
+void RoomService::onSetParticipantProperties(Connection& s, const msg::SetParticipantProperties& m) {
     Properties merged = s.properties;
     mergeProperties(merged, m.properties);
     if (merged.size() > kMaxPropertiesStored)
@@ -281,7 +281,7 @@ void RoomService::onSetParticipantProperties(Session& s, const msg::SetParticipa
 
 // ---- calls, state and objects ----
 
-void RoomService::onCall(Session& s, const msg::CallRequest& m) {
+void RoomService::onCall(Connection& s, const msg::CallRequest& m) {
     if (!s.room) return;
     Room& room = *s.room;
     if (room.ownerOf(m.view) == 0) return;  // the object is gone
@@ -298,13 +298,13 @@ void RoomService::onCall(Session& s, const msg::CallRequest& m) {
     sendTo(to, kChannelReliable, event);
 }
 
-void RoomService::onState(Session& s, const msg::StateRequest& m) {
+void RoomService::onState(Connection& s, const msg::StateRequest& m) {
     if (!s.room || s.room->ownerOf(m.view) != s.number) return;  // only the owner streams state
     auto to = recipients(*s.room, s.id);
     sendTo(to, kChannelState, msg::StateEvent{s.number, m.view, m.values});
 }
 
-void RoomService::onCreate(Session& s, const msg::CreateRequest& m) {
+void RoomService::onCreate(Connection& s, const msg::CreateRequest& m) {
     constexpr std::int32_t kOp = op<msg::CreateRequest>();
     if (!s.room) return fail(s, kOp, ErrorCode::NotReady, "not in a room");
     Room& room = *s.room;
@@ -320,7 +320,7 @@ void RoomService::onCreate(Session& s, const msg::CreateRequest& m) {
     sendTo(to, kChannelReliable, msg::Created{created});
 }
 
-void RoomService::onDestroy(Session& s, const msg::DestroyRequest& m) {
+void RoomService::onDestroy(Connection& s, const msg::DestroyRequest& m) {
     constexpr std::int32_t kOp = op<msg::DestroyRequest>();
     if (!s.room) return;
     Room& room = *s.room;
@@ -333,9 +333,9 @@ void RoomService::onDestroy(Session& s, const msg::DestroyRequest& m) {
     sendTo(to, kChannelReliable, msg::Destroyed{m.view});
 }
 
-// ---- helpers ----
+// ---- common steps ----
 
-void RoomService::closeSession(Session& s, ErrorCode code, const std::string& message) {
+void RoomService::closeConnection(Connection& s, ErrorCode code, const std::string& message) {
     if (s.closing) return;
     // A shutdown is no fault of the client's: one line for it is enough.
     log_.write(code == ErrorCode::ServerShutdown ? LogLevel::Debug : LogLevel::Error, "client ", s.id, " (",
@@ -349,27 +349,27 @@ void RoomService::closeSession(Session& s, ErrorCode code, const std::string& me
 }
 
 void RoomService::closeAll(ErrorCode code, const std::string& message) {
-    log_.info("closing ", sessions_.size(), " connections: ", message);
-    for (auto& [id, s] : sessions_) closeSession(*s, code, message);
+    log_.info("closing ", connections_.size(), " connections: ", message);
+    for (auto& [id, s] : connections_) closeConnection(*s, code, message);
 }
 
-void RoomService::fail(Session& s, std::int32_t op, ErrorCode code, const std::string& message) {
+void RoomService::fail(Connection& s, std::int32_t op, ErrorCode code, const std::string& message) {
     log_.debug("client ", s.id, " request ", op, " refused: ", message);
     sendTo(s.id, msg::Failure{op, code, message.substr(0, kMaxMessageTextBytes)});
 }
 
-bool RoomService::checkText(Session& s, std::int32_t op, std::string_view what, std::string_view text) {
+bool RoomService::checkText(Connection& s, std::int32_t op, std::string_view what, std::string_view text) {
     TextVerdict verdict = checkName(text, kMaxNameChars, kMaxNameBytes);
     if (verdict == TextVerdict::Ok) return true;
     fail(s, op, ErrorCode::InvalidName, std::string(what) + ": " + verdictText(verdict));
     return false;
 }
 
-void RoomService::roomChanged(Session& s) { partitionOf(s).changed.insert(s.room->name()); }
+void RoomService::roomChanged(Connection& s) { partitionOf(s).changed.insert(s.room->name()); }
 
-RoomService::Partition& RoomService::partitionOf(const Session& s) { return *partitions_.at(s.partition); }
+RoomService::Partition& RoomService::partitionOf(const Connection& s) { return *partitions_.at(s.partition); }
 
-ParticipantInfo RoomService::participantInfo(const Session& s) const { return {s.number, s.nickname, s.properties}; }
+ParticipantInfo RoomService::participantInfo(const Connection& s) const { return {s.number, s.nickname, s.properties}; }
 
 std::vector<ClientId> RoomService::recipients(const Room& room, ClientId except) const {
     std::vector<ClientId> to;

@@ -1,5 +1,5 @@
 #pragma once
-// The room service without sockets: sessions, lobbies, rooms, routing and
+// The room service without sockets: connections, lobbies, rooms, routing and
 // authority. The transport feeds it connections, messages and disconnections;
 // it answers through an Outbox.
 #include <chrono>
@@ -51,39 +51,39 @@ public:
     // Closes every connection with a reason (the server is stopping).
     void closeAll(ErrorCode code, const std::string& message);
 
-    std::size_t clientCount() const { return sessions_.size(); }
+    std::size_t clientCount() const { return connections_.size(); }
     std::size_t roomCount() const;
     std::uint64_t messagesIn() const { return messagesIn_; }
     std::uint64_t messagesOut() const { return messagesOut_; }
 
 private:
-    struct Session;
+    struct Connection;
     struct Partition;
 
-    void handle(Session& s, const ClientMessage& message);
-    void onHello(Session& s, const msg::Hello& m);
-    void onSetNickname(Session& s, const msg::SetNickname& m);
-    void onJoinLobby(Session& s);
-    void onCreateRoom(Session& s, const msg::CreateRoom& m);
-    void onJoinRoom(Session& s, const msg::JoinRoom& m);
-    void onJoinRandom(Session& s);
-    void onLeaveRoom(Session& s);
-    void onUpdateRoom(Session& s, const msg::UpdateRoom& m);
-    void onSetParticipantProperties(Session& s, const msg::SetParticipantProperties& m);
-    void onCall(Session& s, const msg::CallRequest& m);
-    void onState(Session& s, const msg::StateRequest& m);
-    void onCreate(Session& s, const msg::CreateRequest& m);
-    void onDestroy(Session& s, const msg::DestroyRequest& m);
+    void handle(Connection& s, const ClientMessage& message);
+    void onHello(Connection& s, const msg::Hello& m);
+    void onSetNickname(Connection& s, const msg::SetNickname& m);
+    void onJoinLobby(Connection& s);
+    void onCreateRoom(Connection& s, const msg::CreateRoom& m);
+    void onJoinRoom(Connection& s, const msg::JoinRoom& m);
+    void onJoinRandom(Connection& s);
+    void onLeaveRoom(Connection& s);
+    void onUpdateRoom(Connection& s, const msg::UpdateRoom& m);
+    void onSetParticipantProperties(Connection& s, const msg::SetParticipantProperties& m);
+    void onCall(Connection& s, const msg::CallRequest& m);
+    void onState(Connection& s, const msg::StateRequest& m);
+    void onCreate(Connection& s, const msg::CreateRequest& m);
+    void onDestroy(Connection& s, const msg::DestroyRequest& m);
 
-    void enterRoom(Session& s, Room& room, bool created);
-    void leaveRoom(Session& s);
-    void closeSession(Session& s, ErrorCode code, const std::string& message);
-    void fail(Session& s, std::int32_t op, ErrorCode code, const std::string& message);
-    bool checkText(Session& s, std::int32_t op, std::string_view what, std::string_view text);
-    void roomChanged(Session& s);
+    void enterRoom(Connection& s, Room& room, bool created);
+    void leaveRoom(Connection& s);
+    void closeConnection(Connection& s, ErrorCode code, const std::string& message);
+    void fail(Connection& s, std::int32_t op, ErrorCode code, const std::string& message);
+    bool checkText(Connection& s, std::int32_t op, std::string_view what, std::string_view text);
+    void roomChanged(Connection& s);
 
-    Partition& partitionOf(const Session& s);
-    ParticipantInfo participantInfo(const Session& s) const;
+    Partition& partitionOf(const Connection& s);
+    ParticipantInfo participantInfo(const Connection& s) const;
     std::vector<ClientId> recipients(const Room& room, ClientId except) const;
     void sendTo(std::span<const ClientId> to, std::uint8_t channel, const ServerMessage& message);
     void sendTo(ClientId to, const ServerMessage& message);
@@ -93,7 +93,7 @@ private:
     ServiceConfig config_;
     Outbox& outbox_;
     const Logger& log_;
-    std::unordered_map<ClientId, std::unique_ptr<Session>> sessions_;
+    std::unordered_map<ClientId, std::unique_ptr<Connection>> connections_;
     std::map<std::string, std::unique_ptr<Partition>> partitions_;
     std::mt19937_64 random_;
     Bytes scratch_;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/class_registry.h"
+#include "engine/scene/content_rules.h"
 #include "engine/scene/project_file.h"
 #include "engine/scene/scene_loader.h"
 
@@ -43,7 +44,8 @@ ContentReport checkContent(const std::filesystem::path& contentDir, const std::v
     for (const SceneEntry& scene : scenes) {
         ++report.scenes;
         try {
-            loader.loadScene(scene.file);
+            const auto tree = loader.loadScene(scene.file);
+            for (const SceneRule& rule : sceneRules()) rule(scene, *tree, report.errors);
         } catch (const std::exception& e) {
             report.errors.push_back("scene " + scene.name + " (" + std::to_string(scene.buildIndex) + "): " + e.what());
         }

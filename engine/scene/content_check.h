@@ -1,6 +1,7 @@
 #pragma once
 // Checks a content folder the way the game reads it: every scene of the scene
-// list and every template under templates/ through the strict loader, and the
+// list and every template under templates/ through the strict loader, the
+// rules added with addSceneRule (content_rules.h) on every scene, and the
 // Tiled project against the one the class registry generates.
 #include <filesystem>
 #include <string>

@@ -40,6 +40,14 @@ ObjectRef arrowOf(const ObjectRef& character) {
     const Character* c = character ? character->getComponent<Character>() : nullptr;
     return c ? c->arrow : ObjectRef{};
 }
+// The animation machine and glow a scene left unset: the character's own.
+template <class Character>
+void takeFromCharacter(const ObjectRef& character, Ref<Animator>& anim, ObjectRef& glow) {
+    const Object* o = character.get();
+    if (!o) return;
+    if (!anim) anim = o->getComponent<Animator>();
+    if (const Character* c = o->getComponent<Character>(); c && !glow) glow = c->sang;
+}
 template <class Character>
 void revive(const ObjectRef& character) {
     if (Character* c = character ? character->getComponent<Character>() : nullptr) c->hoisinh();
@@ -88,6 +96,8 @@ void InputManager::onStart() {
     counths_ = 0;
     Pfire = runtime().findWithTag(tags::kFire);
     Pwater = runtime().findWithTag(tags::kIce);
+    takeFromCharacter<FireController>(Pfire, animF, sangF);
+    takeFromCharacter<IceController>(Pwater, animI, sangI);
     isCalWin_ = false;
     swap_ = true;
 }

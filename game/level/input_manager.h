@@ -35,8 +35,8 @@ public:
     bool win = false;
     ObjectRef doorF;
     ObjectRef popPause, popVic, popGO, popHS, popRemoveAds;
-    Ref<Animator> animF, animI;
-    ObjectRef sangF, sangI;
+    Ref<Animator> animF, animI;  // unset: the characters' own
+    ObjectRef sangF, sangI;      // unset: the characters' glows
     ObjectRef ImaRed, ImaBlue;
     bool isLoadGo = false;
     ObjectRef popItemSkip;

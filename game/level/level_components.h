@@ -1,6 +1,7 @@
 #pragma once
 // Registers the component classes of local level play (buttons, characters,
-// door, diamonds, key counter, level controller, camera) with the class registry.
+// door, diamonds, key counter, level controller, camera) with the class registry,
+// and adds the level scene rule to the content check.
 
 namespace ef::game {
 

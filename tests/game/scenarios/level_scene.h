@@ -79,8 +79,6 @@ protected:
         }
         controller->animF = fire->object().getComponent<Animator>();
         controller->animI = ice->object().getComponent<Animator>();
-        controller->sangF = fire->sang;
-        controller->sangI = ice->sang;
         controller->ImaRed = &runtime.createObject("ImaRed");
         controller->ImaBlue = &runtime.createObject("ImaBlue");
         controller->txtSkipItem = runtime.createObject("txtSkipItem").addComponent<UiText>();

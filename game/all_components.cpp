@@ -5,6 +5,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "game/frontend/register.h"
 #include "game/level/level_components.h"
 #include "game/publisher/register.h"
 
@@ -18,6 +19,7 @@ void registerAllComponents() {
     registerUiComponents();
     registerPublisherComponents();
     registerLevelComponents();
+    registerFrontendComponents();
 }
 
 }  // namespace ef::game

@@ -22,6 +22,7 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
+#include "game/frontend/before_scene.h"
 #include "game/publisher/framework_settings.h"
 #include "game/publisher/game_entry.h"
 #include "host/desktop/platform_desktop.h"
@@ -136,6 +137,7 @@ bool GameApp::startScenes() {
         return false;
     }
     if (options_.scene.empty()) {
+        game::installStartupHook(*runtime_);
         scenes.startFirstScene(0);
         return true;
     }

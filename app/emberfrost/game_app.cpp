@@ -100,9 +100,7 @@ void GameApp::buildRuntime() {
     }
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, std::move(audio)));
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>(*runtime_));
-    std::unique_ptr<Renderer> backend;
-    if (options_.headless && !options_.screenshotFile.empty()) backend = SdlRenderer::offscreen();
-    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(std::move(backend)));
+    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>());
 
     loader_ = std::make_unique<SceneLoader>(contentDir_);
     loader_->install(*runtime_);
@@ -130,6 +128,7 @@ bool GameApp::prepareScripts() {
 
 bool GameApp::startScenes() {
     SceneManager& scenes = runtime_->scenes();
+    scenes.setBackgroundThreads(!options_.headless);
     try {
         scenes.loadSceneList(contentDir_.string());
     } catch (const std::exception& e) {
@@ -160,6 +159,11 @@ bool GameApp::finishedScript() const {
 
 bool GameApp::writeScreenshot() {
     if (options_.screenshotFile.empty()) return true;
+    if (options_.headless) {
+        // Headless frames draw nothing; draw the last one once, in software.
+        render_->setBackend(SdlRenderer::offscreen());
+        render_->draw();
+    }
     return render_->saveScreenshot(options_.screenshotFile);
 }
 

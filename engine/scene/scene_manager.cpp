@@ -78,8 +78,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneEntry* entry
     auto load = std::make_shared<AsyncSceneLoad>();
     load->entry_ = *entry;
     AsyncSceneLoad* raw = load.get();
-    ScenePreparer preparer = preparer_;
-    raw->worker_ = std::thread([raw, preparer] {
+    auto prepare = [raw, preparer = preparer_] {
         try {
             if (!preparer) throw std::runtime_error("no scene loader");
             raw->tree_ = preparer(raw->entry_);
@@ -87,7 +86,9 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::startAsync(const SceneEntry* entry
             raw->error_ = e.what();
         }
         raw->prepared_ = true;
-    });
+    };
+    if (backgroundThreads_) raw->worker_ = std::thread(prepare);
+    else prepare();
     asyncLoads_.push_back(load);
     return load;
 }

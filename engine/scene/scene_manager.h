@@ -54,6 +54,9 @@ public:
     // Reads content/scenes.json: {"scenes": [{"index": 0, "name": "GameEntry", "file": "scenes/entry.tmj"}, ...]}
     void loadSceneList(const std::string& contentDir);
     void setPreparer(ScenePreparer preparer) { preparer_ = std::move(preparer); }
+    // Off: background loads prepare at once on the calling thread, so frames
+    // that run faster than real time (headless) see the same progress each run.
+    void setBackgroundThreads(bool on) { backgroundThreads_ = on; }
     const std::vector<SceneEntry>& entries() const { return entries_; }
     const SceneEntry* findEntry(const std::string& name) const;
     const SceneEntry* findEntry(int buildIndex) const;
@@ -99,6 +102,7 @@ private:
     int nextListener_ = 1;
     std::function<void()> startupHook_;
     bool startupRan_ = false;
+    bool backgroundThreads_ = true;
     bool activated_ = false;  // some scene has been activated
 };
 

@@ -182,6 +182,20 @@ TEST_F(RuntimeTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(runtime.scenes().activeSceneName(), "menu");
 }
 
+TEST_F(RuntimeTest, BackgroundLoadWithoutThreadsIsReadyNextFrame) {
+    runtime.scenes().setSceneList({{1, "menu", "scenes/menu.tmj"}});
+    runtime.scenes().setPreparer([](const SceneEntry&) { return std::make_shared<ObjectTree>(); });
+    runtime.scenes().setBackgroundThreads(false);
+    auto load = runtime.scenes().loadSceneAsync(1);
+    load->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    frames(1);
+    EXPECT_FALSE(load->isDone());
+    load->allowSceneActivation = true;
+    frames(1);
+    EXPECT_EQ(runtime.scenes().activeSceneName(), "menu");
+}
+
 TEST_F(RuntimeTest, SceneLoadedListenerRunsBeforeFirstFrameHooks) {
     runtime.scenes().setSceneList({{2, "easy-01", "scenes/easy-01.tmj"}});
     runtime.scenes().setPreparer([](const SceneEntry&) {

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/audio_control.h"
+#include "game/frontend/before_scene.h"
 #include "game/frontend/button_start_game.h"
 #include "game/frontend/register.h"
 #include "game/level/input_manager.h"
@@ -36,8 +39,8 @@ namespace ef::game::test {
 class FrontendTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
-    // Build indices that stand for level scenes (empty scenes of the test's own).
-    static constexpr int kEasy1 = 2, kEasy10 = 11, kEasy11 = 12;
+    // Level scenes are left out; these build indices stand for levels (empty scenes).
+    static constexpr int kEasy1 = 2, kEasy10 = 11, kEasy11 = 12, kLastLevel = 51;
 
     FrontendTest()
         : folder(std::filesystem::temp_directory_path() /
@@ -57,7 +60,7 @@ protected:
         Constant::Data::NextSceneIndex = 0;
         InputManager::inGame = false;
         AudioControl::enbaleSound = true;
-        configureFramework(false);
+        configureFramework();
 
         runtime = std::make_unique<Runtime>();
         auto backend = std::make_unique<NullAudioBackend>();
@@ -67,7 +70,9 @@ protected:
         loader.install(*runtime);
         SceneManager& scenes = runtime->scenes();
         scenes.loadSceneList(EF_CONTENT_DIR);
-        auto list = scenes.entries();
+        std::vector<SceneEntry> list;
+        for (const SceneEntry& e : scenes.entries())
+            if (e.buildIndex < kEasy1 || e.buildIndex > kLastLevel) list.push_back(e);
         for (int level : {kEasy1, kEasy10, kEasy11}) list.push_back({level, "level" + std::to_string(level), ""});
         scenes.setSceneList(list);
         scenes.setPreparer([this](const SceneEntry& e) -> std::shared_ptr<const ObjectTree> {
@@ -85,12 +90,23 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // The framework object created next; `agreed`: the privacy agreement was given earlier.
-    void configureFramework(bool agreed) {
+    // The settings of the framework object created next, from the settings store.
+    void configureFramework() {
         FrameworkSettings s = FrameworkSettings::load(*settings);
         s.receiver = ReceiverKind::Desktop;
-        s.privacyAgreed = agreed;
         GameEntry::Configure(s, nullptr);
+    }
+    // A start as a player makes it: the start-up hook, then the first scene.
+    void startAsPlayer(int firstIndex = 0) {
+        installStartupHook(*runtime);
+        runtime->scenes().startFirstScene(firstIndex);
+    }
+    // Error lines written so far.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const log::Line& l : logs.lines())
+            if (l.level == log::Level::Error) out.push_back(l.message);
+        return out;
     }
 
     void frame(double seconds = kFrame) { runtime->frame(seconds); }
@@ -100,8 +116,16 @@ protected:
     std::string scene() const { return runtime->scenes().activeSceneName(); }
     int sceneIndex() const { return runtime->scenes().activeSceneIndex(); }
     // Runs frames until `name` is the active scene; false after `limit` frames.
+    // Past `limit`, frames go on for a few seconds of real time while a
+    // background load may still be reading its file.
     bool runUntil(const std::string& name, int limit = 600) {
         for (int i = 0; i < limit && scene() != name; ++i) frame();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (scene() != name && !runtime->scenes().switchPending() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frame();
+        }
         return scene() == name;
     }
 

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/physics/collider2d.h"
+#include "engine/ui/ui_text.h"
+#include "game/mechanisms/open_door.h"
+#include "tests/game/scenarios/content_level.h"
+
+namespace ef::game::test {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Easy01Test : public ContentLevelTest {
+protected:
+    InputManager& controller() { return *InputManager::manager; }
+    bool shown(const ObjectRef& o) { return o && o->activeSelf(); }
+};
+
+TEST_F(Easy01Test, LevelStartsWithThreeDiamondsAShutDoorAndTheIceCharacterActive) {
+    InputManager::fire = false;  // as the first level after start-up
+    start("easy-01");
+    frames(2);
+    const Object* label = runtime.find("KC");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getComponent<UiText>()->text(), " 3");
+    EXPECT_TRUE(shown(controller().ImaBlue));
+    EXPECT_FALSE(shown(controller().ImaRed));
+    EXPECT_TRUE(fire->ground && ice->ground);
+    EXPECT_TRUE(shown(runtime.find("door")->getComponent<OpenDoor>()->doorClose));
+}
+
+// The script of the game's replay: the host's reward line revives the drowned
+// fire character where it last stood, and time runs again.
+TEST_F(Easy01Test, DrownedFireCharacterIsRevivedByTheHostsRewardMessage) {
+    InputManager::fire = false;
+    start("easy-01", readFile(std::string(EF_TEST_DATA_DIR) + "/easy01_revive.replay"));
+    frames(330);
+    ASSERT_TRUE(FireController::Die) << "walked into the water";
+    EXPECT_TRUE(shown(controller().popHS));
+    EXPECT_EQ(runtime.time().timeScale(), 0);
+    const Vec3 revivalPoint = fire->revivalPoint();
+    EXPECT_GT(revivalPoint.x, 11.5f);
+    EXPECT_LT(revivalPoint.x, 13.0f) << "on the floor before the water";
+    EXPECT_NEAR(revivalPoint.y, -7.0f, 0.05f) << "one unit above the floor";
+
+    frames(100);  // past the accept button, up to the host's message
+    EXPECT_EQ(logs.count("desktop host call ShowRewardedVideoAd [REVIVE;]"), 1) << "the accept button asked";
+    frames(2);
+    EXPECT_FALSE(FireController::Die);
+    EXPECT_EQ(runtime.time().timeScale(), 1);
+    EXPECT_FALSE(shown(controller().popHS));
+    EXPECT_NEAR(positionOf(*fire).x, revivalPoint.x, 0.05f);
+    EXPECT_LE(positionOf(*fire).y, revivalPoint.y);
+    EXPECT_GT(positionOf(*fire).y, revivalPoint.y - 0.5f) << "put there, and dropping since";
+    EXPECT_TRUE(fire->object().getComponent<Collider2D>()->enabled());
+    EXPECT_EQ(logs.count("开始复活"), 1);
+    EXPECT_EQ(logs.count(" da xem het"), 1);
+    frames(60);
+    EXPECT_TRUE(fire->ground);
+    EXPECT_FALSE(FireController::Die) << "dropped onto the floor, clear of the water";
+}
+
+}  // namespace
+}  // namespace ef::game::test

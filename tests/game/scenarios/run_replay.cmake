@@ -1,0 +1,37 @@
+# Plays an input script through the game headless, in a fresh data folder whose
+# progress store is set up as the main menu leaves it, and checks the outcome.
+#   cmake -DGAME=<emberfrost> -DREPLAY=<file> -DSCENE=<index> -DDATA=<folder>
+#         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
+#         -P run_replay.cmake
+file(REMOVE_RECURSE "${DATA}")
+file(MAKE_DIRECTORY "${DATA}")
+file(WRITE "${DATA}/prefs.json"
+     "{\"rateOpenMap\": 0, \"itemSkip\": 3, \"saveEasyModeScence\": 1, \"saveNormalModeScence\": 100, \"OpenNormalMode\": 0}\n")
+
+set(args --headless --scene "${SCENE}" --replay "${REPLAY}" --data-dir "${DATA}")
+if(RECEIVER)
+  list(APPEND args --receiver "${RECEIVER}")
+endif()
+execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${REPLAY}: the game ended with ${rc}\n${out}${err}")
+endif()
+
+if(KEY)
+  file(READ "${DATA}/prefs.json" prefs)
+  string(JSON stored ERROR_VARIABLE missing GET "${prefs}" "${KEY}")
+  if(missing OR NOT stored EQUAL VALUE)
+    message(FATAL_ERROR "${REPLAY}: ${KEY} is '${stored}' after the replay, expected ${VALUE} (the win)\n${prefs}")
+  endif()
+endif()
+
+if(LOG_LINES)
+  file(READ "${DATA}/emberfrost.log" log)
+  string(REPLACE "|" ";" lines "${LOG_LINES}")
+  foreach(line IN LISTS lines)
+    string(FIND "${log}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${REPLAY}: the log lacks \"${line}\"")
+    endif()
+  endforeach()
+endif()

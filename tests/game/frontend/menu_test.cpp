@@ -50,6 +50,30 @@ TEST_F(MenuTest, TheBackKeyClosesWhatThePlayButtonOpened) {
     EXPECT_FALSE(runtime->quitRequested());
 }
 
+TEST_F(MenuTest, TheKeyboardReachesEasyLevelOne) {
+    startMenu();
+    const auto press = [&](Key k) {
+        key(k, true);
+        frame();
+        key(k, false);
+        frame();
+    };
+    const auto selected = [&] { return ui->selectedObject() ? ui->selectedObject()->name() : std::string(); };
+    press(Key::DownArrow);
+    EXPECT_EQ(selected(), "btnPlay");
+    press(Key::Return);
+    ASSERT_TRUE(shown("popSLM"));
+    press(Key::UpArrow);
+    EXPECT_EQ(selected(), "playEasyMode") << "only controls in front are reached";
+    press(Key::Return);
+    ASSERT_TRUE(shown("popUpSLEasy"));
+    press(Key::LeftArrow);
+    EXPECT_EQ(selected(), "lv1");
+    press(Key::Return);
+    EXPECT_EQ(Constant::Data::NextSceneIndex, 2);
+    EXPECT_EQ(scene(), "LoadingScene");
+}
+
 TEST_F(MenuTest, TheSoundButtonPausesAllOutputForTheProcess) {
     startMenu();
     click("btnOnS");

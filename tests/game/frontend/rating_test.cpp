@@ -1,5 +1,6 @@
 // The rating gate: the level controller's next button, the gated level
 // button and the star popup that lifts the gate.
+#include "game/frontend/rate_game_call_coltrol.h"
 #include "game/frontend/star_control.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
@@ -59,6 +60,27 @@ TEST_F(RatingTest, TheGatedLevelOpensTheRatingPopupUntilFourStarsLiftTheGate) {
     click("buttonLVE[9]");
     EXPECT_EQ(Constant::Data::NextSceneIndex, kEasy11);
     EXPECT_EQ(scene(), "LoadingScene");
+}
+
+TEST_F(RatingTest, RatingPopupsAreMadeFromTheTemplateTheIndexChooses) {
+    const auto tree = [](const char* name) {
+        auto t = std::make_shared<ObjectTree>();
+        t->objects.push_back(ObjectDesc{});
+        t->objects.back().name = name;
+        return TemplateRef{name, t};
+    };
+    auto* rate = runtime->createObject("RateGameCallColtrol").addComponent<RateGameCallColtrol>();
+    rate->hc = tree("landscape");
+    rate->vc = tree("portrait");
+    EXPECT_EQ(RateGameCallColtrol::Instance.get(), rate);
+    for (auto [index, made] : {std::pair{1, "landscape"}, {0, "portrait"}, {2, "portrait"}}) {
+        const std::size_t before = runtime->roots().size();
+        rate->CallRate(index);
+        ASSERT_EQ(runtime->roots().size(), before + 1) << index;
+        EXPECT_EQ(runtime->roots().back()->name(), made) << index;
+    }
+    startMenu();
+    EXPECT_EQ(RateGameCallColtrol::Instance.get(), rate) << "kept across scene loads";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/frontend/register.h"
 #include "game/level/level_components.h"
+#include "game/online/online_components.h"
 #include "game/publisher/register.h"
 
 namespace ef::game {
@@ -20,6 +21,7 @@ void registerAllComponents() {
     registerPublisherComponents();
     registerLevelComponents();
     registerFrontendComponents();
+    registerOnlineComponents();
 }
 
 }  // namespace ef::game

@@ -1,0 +1,86 @@
+#include "game/online/controller_player.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/log.h"
+#include "engine/physics/body2d.h"
+#include "game/core/animator_names.h"
+
+namespace ef::game {
+namespace {
+constexpr const char* kRunState = "Base Layer.Run";
+constexpr const char* kJumpTrigger = "Jump";
+}  // namespace
+
+void controllerPlayer::describe(ClassBuilder<controllerPlayer>& c) {
+    c.field<ObjectRef>("ObjCan", &controllerPlayer::ObjCan)
+        .field("playerSpeed", &controllerPlayer::playerSpeed)
+        .field("JumpForce", &controllerPlayer::JumpForce)
+        .field("IsFiring", &controllerPlayer::IsFiring)
+        .field("die", &controllerPlayer::die)
+        .method("flip", &controllerPlayer::flip);
+}
+
+void controllerPlayer::onCreated() {
+    animator = object().getComponent<Animator>();
+    body = object().getComponent<Body2D>();
+    view_ = networkView();
+    if (!animator) log::error("PlayerAnimatorManager is Missing Animator Component");
+    if (view_ && view_->isMine()) LocalPlayerInstance = &object();
+    object().keepAcrossLoads();
+}
+
+void controllerPlayer::onStart() {
+    Networked<FireController>::onStart();
+    playerSpeed_ = playerSpeed;
+}
+
+void controllerPlayer::onFrame() {
+    const net::Client* c = client();
+    const bool mine = view_ && view_->isMine();
+    if (!mine && c && c->isConnected()) return;
+    if (mine) ProcessInputs();
+    Animator* a = animator.get();
+    if (a && a->isName(kRunState) && input().buttonDown(Button::Fire2)) a->setTrigger(kJumpTrigger);
+    readHorizontalKeys();
+    Body2D* b = body.get();
+    if (input().key(Key::UpArrow) && ground) {
+        ground = false;
+        transform().setParent(nullptr, true);
+        if (b) b->setVelocity({0, kJumpSpeed});
+    }
+    if (a) a->setFloat(anim::kRbY, b ? b->velocity().y : 0.0f);
+}
+
+void controllerPlayer::ProcessInputs() {
+    if (input().buttonDown(Button::Fire1) && !IsFiring) IsFiring = true;
+    if (input().buttonUp(Button::Fire1) && IsFiring) IsFiring = false;
+}
+
+void controllerPlayer::readHorizontalKeys() {
+    Animator* a = animator.get();
+    bool run = true;
+    if (input().key(Key::LeftArrow)) {
+        move = {-1, 0};
+        if (facingRight()) flip();
+    } else if (input().key(Key::RightArrow)) {
+        move = {1, 0};
+        if (!facingRight()) flip();
+    } else {
+        move = {0, 0};
+        run = false;
+    }
+    if (a) a->setBool(anim::kIsRun, run);
+}
+
+void controllerPlayer::onPhysicsStep() {
+    playerSpeed_ = playerSpeed;
+    Movement(move);
+}
+
+void controllerPlayer::serializeState(net::StateStream& stream) {
+    stream.serialize(IsFiring);
+    stream.serialize(IsFiring);
+    stream.serialize(die);
+}
+
+}  // namespace ef::game

@@ -157,10 +157,14 @@ struct LeaveCase {
     const char* name;
     int buildIndex;
     int rateOpenMap;
-    void (InputManager::*button)();
+    void (*press)(InputManager&);
     int next;
     bool inGame;
 };
+
+void replay(InputManager& m) { m.btnReplay(); }
+void home(InputManager& m) { m.btnHome(); }
+void next(InputManager& m) { m.btnNext(); }
 
 class LeaveTest : public LevelSceneTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -170,7 +174,7 @@ TEST_P(LeaveTest, ButtonsGoThroughTheLoadingScreen) {
     InputManager::inGame = false;
     build(p.buildIndex);
     runtime.time().setTimeScale(0);
-    (controller->*p.button)();
+    p.press(*controller);
     EXPECT_EQ(Constant::Data::NextSceneIndex, p.next);
     EXPECT_EQ(InputManager::inGame, p.inGame);
     EXPECT_EQ(runtime.time().timeScale(), 1);
@@ -181,12 +185,10 @@ TEST_P(LeaveTest, ButtonsGoThroughTheLoadingScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, LeaveTest,
-    ::testing::Values(LeaveCase{"Replay", 7, 0, &InputManager::btnReplay, 7, false},
-                      LeaveCase{"Home", 7, 0, &InputManager::btnHome, 1, false},
-                      LeaveCase{"Next", 7, 1, &InputManager::btnNext, 8, false},
-                      LeaveCase{"NextAtTheRatingGate", 11, 1, &InputManager::btnNext, 1, true},
-                      LeaveCase{"NextAtIndexElevenWithoutTheGate", 11, 0, &InputManager::btnNext, 12, false},
-                      LeaveCase{"NextCrossesTheSeriesBoundary", 21, 1, &InputManager::btnNext, 22, false}),
+    ::testing::Values(LeaveCase{"Replay", 7, 0, replay, 7, false}, LeaveCase{"Home", 7, 0, home, 1, false},
+                      LeaveCase{"Next", 7, 1, next, 8, false}, LeaveCase{"NextAtTheRatingGate", 11, 1, next, 1, true},
+                      LeaveCase{"NextAtIndexElevenWithoutTheGate", 11, 0, next, 12, false},
+                      LeaveCase{"NextCrossesTheSeriesBoundary", 21, 1, next, 22, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControllerTest, SkipItemLabelFollowsTheStoreAndTheBuyButtonChangesNothing) {

@@ -1,5 +1,7 @@
 #include "game/frontend/button_start_game.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A runtime with the user-interface and audio systems, the game's scene list
 // and scene files, progress and settings stores in a folder of the test's own,
-// and helpers that click the named controls of the current screen.
+// and functions that click the named controls of the current screen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

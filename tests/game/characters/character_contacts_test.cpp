@@ -81,5 +81,29 @@ TEST_F(LevelTest, RevivalPointIsOneUnitAboveTheLastAllowedStand) {
     EXPECT_EQ(fire.revivalPoint(), (Vec3{2, 1, 0}));
 }
 
+TEST_F(LevelTest, OwnPoolIsHarmlessAndAStandButNeverARide) {
+    block("floor", -5, 0, 0);
+    pool(tags::kFirePool, 0, 3, 0);
+    pool(tags::kWater, 6, 9, 0);
+    auto& fire = character<FireController>(1.5f, 0.2f);
+    auto& ice = character<IceController>(7.5f, 0.2f);
+    frames(30);
+    EXPECT_FALSE(FireController::Die);
+    EXPECT_FALSE(IceController::Die);
+    EXPECT_NEAR(fire.revivalPoint().x, 1.5f, 0.05f);
+    EXPECT_NEAR(fire.revivalPoint().y, 1.0f, 0.02f) << "one unit above the pool's floor";
+    EXPECT_EQ(fire.object().transform().parent(), nullptr);
+    EXPECT_NEAR(ice.revivalPoint().x, 7.5f, 0.05f);
+    EXPECT_EQ(ice.object().transform().parent(), nullptr);
+
+    // Each walks into the other's pool.
+    fire.object().transform().setPosition({7.5f, 0.7f, 0});
+    ice.object().transform().setPosition({1.5f, 0.7f, 0});
+    frames(5);
+    EXPECT_TRUE(FireController::Die);
+    EXPECT_TRUE(IceController::Die);
+    EXPECT_NEAR(fire.revivalPoint().x, 1.5f, 0.05f) << "a killing pool is no revival point";
+}
+
 }  // namespace
 }  // namespace ef::game::test

@@ -197,7 +197,7 @@ bool PrefStore::save() {
 
 bool PrefStore::write() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : values_) std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     std::error_code ec;
     const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(dir, ec);

@@ -22,6 +22,9 @@ namespace ef {
 
 class PrefStore {
 public:
+    static constexpr const char* kPrefsFileName = "prefs.json";
+    static constexpr const char* kSettingsFileName = "settings.json";
+
     // A store kept in memory only (save() keeps nothing and says so once).
     PrefStore() = default;
     explicit PrefStore(std::filesystem::path file);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace ef {
 
 struct SceneError : std::runtime_error {
@@ -14,5 +16,8 @@ struct SceneError : std::runtime_error {
 // Throws SceneError "<where>, field <field>: <problem>" ("<where>: <problem>"
 // without a field). `where` names the file and the object.
 [[noreturn]] void failAt(const std::string& where, std::string_view field, const std::string& problem);
+
+// A value for a message: numbers, strings and flags as written, else their kind.
+std::string describeValue(const nlohmann::json& value);
 
 }  // namespace ef

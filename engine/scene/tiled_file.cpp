@@ -14,7 +14,7 @@ const std::string& stringAt(const json& owner, const char* key, const std::strin
     static const std::string empty;
     auto it = owner.find(key);
     if (it == owner.end()) return empty;
-    if (!it->is_string()) failAt(where, key, "expected a string, got " + it->dump());
+    if (!it->is_string()) failAt(where, key, "expected a string, got " + describeValue(*it));
     return it->get_ref<const std::string&>();
 }
 
@@ -75,12 +75,12 @@ private:
             if (name == "formatVersion") {
                 if (!value.is_number_integer() || value.get<std::int64_t>() != kSceneFormatVersion)
                     failAt(file_.path, name,
-                           "format version " + value.dump() + " is not supported (this build reads " +
+                           "format version " + describeValue(value) + " is not supported (this build reads " +
                                std::to_string(kSceneFormatVersion) + ")");
                 hasVersion = true;
             } else if (name == "pixelsPerUnit") {
                 if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 1e6)
-                    failAt(file_.path, name, "expected a positive number, got " + value.dump());
+                    failAt(file_.path, name, "expected a positive number, got " + describeValue(value));
                 file_.pixelsPerUnit = value.get<float>();
             } else {
                 file_.settings[name] = value;

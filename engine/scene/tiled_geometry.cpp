@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/class_registry.h"
+#include "engine/scene/scene_error.h"
 
 namespace ef {
 namespace {
@@ -11,7 +12,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 float number(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return 0;
-    if (!it->is_number()) throw FieldError(std::string(key) + ": expected a number, got " + it->dump());
+    if (!it->is_number()) throw FieldError(std::string(key) + ": expected a number, got " + describeValue(*it));
     const double v = it->get<double>();
     if (!std::isfinite(v) || std::fabs(v) > 1e9) throw FieldError(std::string(key) + ": number out of range");
     return static_cast<float>(v);
@@ -20,7 +21,7 @@ float number(const nlohmann::json& object, const char* key) {
 bool flag(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return false;
-    if (!it->is_boolean()) throw FieldError(std::string(key) + ": expected a bool, got " + it->dump());
+    if (!it->is_boolean()) throw FieldError(std::string(key) + ": expected a bool, got " + describeValue(*it));
     return it->get<bool>();
 }
 

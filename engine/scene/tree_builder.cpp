@@ -190,7 +190,7 @@ Props Builder::readProps(const TiledFile& file, const TiledObject& object, const
             if (role != Role::TemplateObject) failAt(where, name, "only a template's object names a children map");
         } else if (type == "class") {
             if (auto pt = p->find("propertytype"); pt != p->end() && *pt != name)
-                failAt(where, name, "a component property is named after its class, not " + pt->dump());
+                failAt(where, name, "a component property is named after its class, not " + describeValue(*pt));
             out.values[name] = readClass(name, value, scope, where);
             if (name != kObjectClassName) out.components.push_back(name);
         } else {

@@ -59,7 +59,7 @@ public:
         runtime_.addSystem(std::make_unique<AnimationSystem>());
         runtime_.addSystem(std::make_unique<AudioSystem>(runtime_));
         ui_ = &runtime_.addSystem(std::make_unique<UiSystem>(runtime_));
-        runtime_.addSystem(std::make_unique<RenderSystem>(nullptr));
+        runtime_.addSystem(std::make_unique<RenderSystem>(nullptr)).setDrawing(false);  // headless: no drawing
         loader_.install(runtime_);
         runtime_.scenes().loadSceneList(EF_CONTENT_DIR);
         game::GameEntry::Configure(game::FrameworkSettings{}, nullptr);

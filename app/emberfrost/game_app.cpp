@@ -101,6 +101,7 @@ void GameApp::buildRuntime() {
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, std::move(audio)));
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>(*runtime_));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>());
+    render_->setDrawing(!options_.headless);
 
     loader_ = std::make_unique<SceneLoader>(contentDir_);
     loader_->install(*runtime_);
@@ -162,6 +163,7 @@ bool GameApp::writeScreenshot() {
     if (options_.headless) {
         // Headless frames draw nothing; draw the last one once, in software.
         render_->setBackend(SdlRenderer::offscreen());
+        render_->setDrawing(true);
         render_->draw();
     }
     return render_->saveScreenshot(options_.screenshotFile);

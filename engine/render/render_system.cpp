@@ -30,6 +30,7 @@ void RenderSystem::add(WorldRenderer& r) { renderers_.push_back(&r); }
 void RenderSystem::remove(WorldRenderer& r) { std::erase(renderers_, &r); }
 
 void RenderSystem::draw() {
+    if (!drawing_) return;
     const Camera* camera = Camera::main();
     list_.begin(camera ? camera->view() : View{});
     // Without a camera the world is not shown; screen-space sources still draw.

@@ -43,6 +43,9 @@ public:
     bool saveScreenshot(const std::string& path);
 
     void draw() override;
+    // Off: frames draw nothing (headless runs without a screenshot); on by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
 
     // World renderers register themselves while they exist.
     void add(WorldRenderer& r);
@@ -55,6 +58,7 @@ private:
     std::vector<WorldRenderer*> renderers_;
     std::vector<DrawSource*> sources_;
     Image pixels_;
+    bool drawing_ = true;
 };
 
 }  // namespace ef

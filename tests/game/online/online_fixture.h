@@ -112,11 +112,14 @@ protected:
         if (!o) throw std::runtime_error("no object " + name);
         return *o;
     }
-    void click(const std::string& button) { EXPECT_TRUE(object(button).getComponent<UiButton>()->click()) << button; }
+    // A click and a typed text go through the user interface in the next frame, as a player's would.
+    void click(const std::string& button) {
+        runtime->system<UiSystem>()->clickObject(object(button), kPointer);
+        frame();
+    }
     void type(const std::string& field, const std::string& text) {
-        auto* f = object(field).getComponent<UiInputField>();
-        f->setText(text);
-        f->endEdit();
+        EXPECT_TRUE(runtime->system<UiSystem>()->enterText(object(field), text)) << field;
+        frame();
     }
     // The object of a view, on this device.
     Object* viewObject(net::ViewId id) {
@@ -137,6 +140,8 @@ protected:
         return static_cast<int>(std::count_if(p.rec.calls.begin(), p.rec.calls.end(),
                                               [&](const net::RemoteCall& c) { return c.method == method; }));
     }
+
+    static constexpr int kPointer = 900;
 
     std::unique_ptr<net::Server> server;
     net::ClientSettings address;

@@ -196,7 +196,7 @@ const FieldType& fieldTypeOf() {
         using T = typename detail::IsRef<F>::Target;
         static const FieldType t = detail::withAccepts<T>(detail::makeRefType(
             detail::classNameOf<T>(),
-            [](void* dst, Object* o) -> bool {
+            [](void* dst, auto* o) -> bool {  // auto: Object is incomplete here
                 auto& ref = *static_cast<F*>(dst);
                 if constexpr (std::is_same_v<T, Object>) {
                     ref = o;

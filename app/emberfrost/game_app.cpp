@@ -49,7 +49,9 @@ int GameApp::run() {
     buildRuntime();
     if (!prepareScripts() || !startScenes()) return 1;
     int code = options_.headless ? runHeadless() : runDesktop();
+    // Some writes (the online name) wait for the quit to be saved.
     prefs_->save();
+    settings_->save();
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/frontend/register.h"
 #include "game/level/level_components.h"
+#include "game/mechanisms/mechanism_components.h"
 #include "game/online/online_components.h"
 #include "game/publisher/register.h"
 
@@ -20,6 +21,7 @@ void registerAllComponents() {
     registerUiComponents();
     registerPublisherComponents();
     registerLevelComponents();
+    registerMechanismComponents();
     registerFrontendComponents();
     registerOnlineComponents();
 }

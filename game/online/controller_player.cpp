@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/body2d.h"
+#include "engine/scene/scene_manager.h"
 #include "game/core/animator_names.h"
 
 namespace ef::game {
@@ -75,6 +76,12 @@ void controllerPlayer::readHorizontalKeys() {
 void controllerPlayer::onPhysicsStep() {
     playerSpeed_ = playerSpeed;
     Movement(move);
+}
+
+// An object the character rides belongs to the scene: leave it before the scene
+// goes (no physics step runs in between), so the character survives the load.
+void controllerPlayer::onLateFrame() {
+    if (runtime().scenes().switchPending() && transform().parent()) transform().setParent(nullptr, true);
 }
 
 void controllerPlayer::serializeState(net::StateStream& stream) {

@@ -35,6 +35,7 @@ public:
     void onStart() override;
     void onFrame() override;
     void onPhysicsStep() override;
+    void onLateFrame() override;
     void onTriggerEnter(Collider2D&) override {}
 
     Vec2 moveInput() const { return move; }

@@ -55,10 +55,12 @@ void launcher::onJoinedRoom() {
     log::info("launcher: now in room " + c->room()->name + ".");
     if (c->playerCount() != 1) return;
     log::info("We load the 'Room for 1' ");
-    c->loadScene(std::string("room1"));
+    c->loadScene(std::string(online::kRoomScenePrefix) + "1");
 }
 
+// A connection closed to connect again with another game version is not a lost one.
 void launcher::onDisconnected(net::ErrorCode, const std::string& message) {
+    if (client()->state() != net::ClientState::Disconnected) return;
     showPanels(false);
     log::warning("launcher: disconnected: " + message);
 }

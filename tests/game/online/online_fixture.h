@@ -76,7 +76,10 @@ protected:
     }
     void frame() {
         runtime->frame(1.0 / 60.0);
-        for (auto& p : peers) p->client.service();
+        for (auto& p : peers) {
+            p->client.setIncomingHeld(false);  // a peer's scenes load at once
+            p->client.service();
+        }
     }
     // Runs frames (and services the peers) until `done` holds; false after the limit.
     bool pumpUntil(const std::function<bool()>& done, ms limit = ms(5000)) {

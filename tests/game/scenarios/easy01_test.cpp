@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/physics/collider2d.h"
+#include "engine/render/animated_pose.h"
+#include "engine/render/look_library.h"
+#include "engine/render/look_renderer.h"
 #include "engine/ui/ui_text.h"
 #include "game/mechanisms/open_door.h"
 #include "tests/game/scenarios/content_level.h"
@@ -67,6 +72,42 @@ TEST_F(Easy01Test, DrownedFireCharacterIsRevivedByTheHostsRewardMessage) {
     EXPECT_TRUE(fire->ground);
     EXPECT_FALSE(FireController::Die) << "dropped onto the floor, clear of the water";
 }
+
+// Every frame the characters' machines name while a script plays is a frame of
+// the character's look (a missing one draws the body without a face).
+struct DrawnFrames {
+    std::string name, script;
+    std::set<std::string> reached;
+};
+
+class Easy01FramesTest : public Easy01Test, public ::testing::WithParamInterface<DrawnFrames> {};
+
+TEST_P(Easy01FramesTest, CharactersDrawOnlyFramesTheirLooksDefine) {
+    InputManager::fire = false;
+    start("easy-01", readFile(GetParam().script));
+    const std::array<const Object*, 2> characters{&fire->object(), &ice->object()};
+    LookLibrary looks;
+    std::set<std::string> drawn;
+    for (int i = 0; i < 1200 && !runtime.quitRequested(); ++i) {
+        frames(1);
+        for (const Object* o : characters) {
+            RenderPose pose;
+            if (!o->activeInHierarchy() || !animatedPose(*o, pose) || pose.frame.empty()) continue;
+            const Look& look = looks.get(o->getComponent<LookRenderer>()->look.path);
+            ASSERT_TRUE(look.hasFrame(pose.frame)) << o->name() << " at frame " << i << ": " << pose.frame;
+            drawn.emplace(pose.frame);
+        }
+    }
+    for (const std::string& frame : GetParam().reached) EXPECT_TRUE(drawn.count(frame)) << frame;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Easy01FramesTest,
+    ::testing::Values(DrawnFrames{"Solution", std::string(EF_CONTENT_DIR) + "/solutions/easy-01.replay",
+                                  {"idle_0", "idle_1", "blink", "run_0", "run_1", "run_2", "run_3", "jump", "fall",
+                                   "victory"}},
+                      DrawnFrames{"Revival", std::string(EF_TEST_DATA_DIR) + "/easy01_revive.replay", {"die", "idle_0"}}),
+    [](const ::testing::TestParamInfo<DrawnFrames>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ef::game::test

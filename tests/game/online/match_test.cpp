@@ -159,10 +159,9 @@ TEST_F(MatchTest, AToxicAreaEnteredThreeTimesRemovesTheCharacter) {
 
     const Vec3 inside = object("ToxicArea left").transform().position();
     auto enterAndLeave = [&] {
-        Transform& t = myCharacter()->transform();
-        t.setPosition(inside);
+        myCharacter()->transform().setPosition(inside);
         frames(3);
-        t.setPosition({-4, 1, 0});
+        if (PlayerMovement* character = myCharacter()) character->transform().setPosition({-4, 1, 0});
         frames(3);
     };
     enterAndLeave();

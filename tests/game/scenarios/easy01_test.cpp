@@ -11,6 +11,7 @@
 #include "engine/render/look_renderer.h"
 #include "engine/ui/ui_text.h"
 #include "game/mechanisms/open_door.h"
+#include "game/publisher/antiaddiction_component.h"
 #include "tests/game/scenarios/content_level.h"
 
 namespace ef::game::test {
@@ -40,6 +41,10 @@ TEST_F(Easy01Test, LevelStartsWithThreeDiamondsAShutDoorAndTheIceCharacterActive
     EXPECT_FALSE(shown(controller().ImaRed));
     EXPECT_TRUE(fire->ground && ice->ground);
     EXPECT_TRUE(shown(runtime.find("door")->getComponent<OpenDoor>()->doorClose));
+    const AntiaddictionComponent* framework = GameEntry::Antiaddiction();
+    ASSERT_TRUE(framework && framework->loadingPanel() && framework->logPanel());
+    EXPECT_FALSE(framework->loadingPanel()->activeSelf()) << "the level hides the framework's panels";
+    EXPECT_FALSE(framework->logPanel()->activeSelf());
 }
 
 // The script of the game's replay: the host's reward line revives the drowned

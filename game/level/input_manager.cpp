@@ -125,11 +125,13 @@ void InputManager::showSkipItems() {
     if (UiText* t = txtSkipItem.get()) t->setText(std::to_string(count));
 }
 
+// A character that went through the door keeps no marker while it fades out there.
 void InputManager::showMarkers() {
+    const OpenDoor* door = OpenDoor::opdoor.get();
     show(ImaBlue, !fire);
     show(ImaRed, fire);
-    show(arrowOf<FireController>(Pfire), fire);
-    show(arrowOf<IceController>(Pwater), !fire);
+    show(arrowOf<FireController>(Pfire), fire && !(door && door->fireOpenDoor));
+    show(arrowOf<IceController>(Pwater), !fire && !(door && door->iceOpenDoor));
 }
 
 void InputManager::readSwap() {

@@ -99,6 +99,7 @@ TEST_F(LevelControllerTest, DoorWalkInPutsBothCharactersOnTheDoorInOneFrame) {
     for (const Component* c : {static_cast<Component*>(fire), static_cast<Component*>(ice)}) {
         EXPECT_NEAR(positionOf(*c).x, kDoorX, 1e-4f);
         EXPECT_FALSE(shown(c == fire ? fire->sang : ice->sang));
+        EXPECT_FALSE(shown(c == fire ? fire->arrow : ice->arrow)) << "no marker over the door";
     }
     EXPECT_TRUE(fire->animator()->getBool("isVic"));
     EXPECT_TRUE(ice->animator()->getBool("isVic"));

@@ -1,5 +1,6 @@
 #include "game/online/net_objects.h"
 
+#include <cstdio>
 #include <exception>
 #include <variant>
 
@@ -18,6 +19,13 @@ namespace {
 constexpr const char* kTag = "net";
 
 std::string viewName(net::ViewId id) { return "view " + std::to_string(id); }
+
+std::string where(const Object& o) {
+    const Vec3 p = o.transform().position();
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.x, p.y);
+    return text;
+}
 
 }  // namespace
 
@@ -73,6 +81,9 @@ void NetObjects::createObject(const net::CreateInfo& info) {
     if (view) {
         view->assign(info.view);
         root->transform().setParent(nullptr, true);
+        log::info("created " + root->name() + ", " + viewName(info.view) + " of participant " +
+                      std::to_string(info.owner) + ", at " + where(*root),
+                  kTag);
     } else {
         log::warning("creation of " + viewName(info.view) + ": template " + *file + " has no NetView", kTag);
     }
@@ -82,6 +93,7 @@ void NetObjects::createObject(const net::CreateInfo& info) {
 void NetObjects::destroyObject(net::ViewId view) {
     if (NetView* v = find(view)) {
         views_.erase(view);
+        log::info("removed " + v->object().name() + ", " + viewName(view) + ", at " + where(v->object()), kTag);
         runtime_.destroy(v->object());
     }
 }

@@ -1,0 +1,171 @@
+// Two game processes and a room service process on 127.0.0.1, driven by input
+// scripts: the lobby, the match start, characters at their start points, toxic
+// areas that remove each character on both devices (the master judges the
+// guest's character by its copy, which must follow), and leaving.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::seconds;
+
+// A child process whose standard output and error go to a file.
+class Process {
+public:
+    Process(std::vector<std::string> args, fs::path output) : output_(std::move(output)) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process() { stop(); }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    std::string output() const {
+        std::ifstream in(output_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Waits until the output holds `text`; false at the deadline or when the process has ended.
+    bool waitFor(const std::string& text, Clock::time_point deadline) {
+        while (Clock::now() < deadline) {
+            if (output().find(text) != std::string::npos) return true;
+            if (exited()) return output().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // The exit code; -1 when it did not end by the deadline (it is stopped then).
+    int wait(Clock::time_point deadline) {
+        while (Clock::now() < deadline)
+            if (exited()) return code_;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop();
+        return -1;
+    }
+    void stop() {
+        if (pid_ <= 0 || exited()) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100 && !exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!exited()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    bool exited() {
+        if (pid_ <= 0) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return true;
+    }
+
+    fs::path output_;
+    pid_t pid_ = -1;
+    int code_ = -1;
+};
+
+// The x of the last "removed NAME, view N, at (x, y)" line.
+float removedAtX(const std::string& log, const std::string& what) {
+    std::regex line("removed " + what + ", view [0-9]+, at \\((-?[0-9.]+), ");
+    float x = std::nanf("");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        x = std::stof((*it)[1].str());
+    return x;
+}
+
+class OnlineEndToEnd : public ::testing::Test {
+protected:
+    OnlineEndToEnd() : dir(fs::temp_directory_path() / ("ef-online-e2e-" + std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~OnlineEndToEnd() override { fs::remove_all(dir); }
+
+    std::unique_ptr<Process> game(const std::string& name, const std::string& port) {
+        fs::create_directories(dir / name);
+        return std::make_unique<Process>(
+            std::vector<std::string>{EF_GAME_BIN, "--headless", "--realtime", "--scene", "Lobby", "--server",
+                                     "127.0.0.1:" + port, "--data-dir", (dir / name).string(), "--replay",
+                                     std::string(EF_TEST_DATA_DIR) + "/e2e/" + name + ".script"},
+            dir / (name + ".out"));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(OnlineEndToEnd, TwoDevicesMeetPlayAndLeave) {
+    {
+        Process help({EF_GAME_BIN, "--help"}, dir / "help.out");
+        help.wait(Clock::now() + seconds(10));
+        if (help.output().find("--realtime") == std::string::npos)
+            GTEST_SKIP() << "the game executable has no --realtime (paced headless frames) yet";
+    }
+    const auto deadline = Clock::now() + seconds(90);
+    Process server({EF_SERVER_BIN, "--port", "0", "--stats-interval", "0"}, dir / "server.out");
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.waitFor("serving on 127.0.0.1:", Clock::now() + seconds(10))) << server.output();
+    std::smatch m;
+    const std::string serving = server.output();
+    ASSERT_TRUE(std::regex_search(serving, m, std::regex("serving on 127\\.0\\.0\\.1:([0-9]+)")));
+    const std::string port = m[1].str();
+
+    // The second device starts once the first one is in its room.
+    auto master = game("master", port);
+    ASSERT_TRUE(master->waitFor("in room Duo as participant 1", Clock::now() + seconds(20))) << master->output();
+    auto guest = game("guest", port);
+    ASSERT_TRUE(guest->waitFor("in room Duo as participant 2", Clock::now() + seconds(20))) << guest->output();
+
+    EXPECT_EQ(master->wait(deadline), 0);
+    EXPECT_EQ(guest->wait(deadline), 0);
+    const std::string a = master->output();
+    const std::string b = guest->output();
+
+    for (const char* line : {"Connected to master.", "Joined lobby.", "create room successfully sent.",
+                             "All players are in the game scene."})
+        EXPECT_NE(a.find(line), std::string::npos) << line << "\n" << a;
+    // Red chosen: the master's character at start point 0, the other at start point 1, on both devices.
+    for (const std::string* log : {&a, &b}) {
+        EXPECT_NE(log->find("created PlayerRBoy, view 1001 of participant 1, at (-4.00, 1.00)"), std::string::npos) << *log;
+        EXPECT_NE(log->find("created PlayerBGirl, view 2001 of participant 2, at (4.00, 1.00)"), std::string::npos) << *log;
+        // The third visit to a toxic area removes each character everywhere: the master's on the
+        // left, the guest's on the right (judged on the master's device, by the copy that followed it).
+        EXPECT_LT(removedAtX(*log, "PlayerRBoy"), -6) << *log;
+        EXPECT_GT(removedAtX(*log, "PlayerBGirl"), 6) << *log;
+        EXPECT_NE(log->find("scene GameEntry (0) loaded"), std::string::npos) << *log;
+    }
+    EXPECT_LT(b.find("removed PlayerRBoy"), b.find("scene GameEntry (0) loaded"));
+}
+
+}  // namespace

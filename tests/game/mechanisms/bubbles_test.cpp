@@ -1,4 +1,4 @@
-// Bubble spawners, bubbles and the short-lived helpers.
+// Bubble spawners, bubbles and short-lived objects.
 #include <gtest/gtest.h>
 
 #include <set>

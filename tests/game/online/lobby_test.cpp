@@ -102,6 +102,15 @@ TEST_F(LobbyTest, RoomsAreListedAndARowJoinsItsRoom) {
     host.client.leaveRoom();
     ASSERT_TRUE(pumpUntil([&] { return client().inLobby(); }));
     EXPECT_TRUE(inFront("LobbyPanel"));
+
+    // A join that cannot be sent is logged; a second room shows only its own participants.
+    object("LobbyPanel").getComponent<LobbyCanvas>()->OnClickJoinRoom("");
+    EXPECT_TRUE(logs.contains("Join room failed."));
+    type("RoomNameField", "Next");
+    click("btnCreateRoom");
+    ASSERT_TRUE(pumpUntil([&] { return client().inRoom(); }));
+    frame();
+    EXPECT_EQ(texts("PlayerList", "PlayerName"), (std::vector<std::string>{client().nickname()}));
 }
 
 TEST_F(LobbyTest, CreateRoomLogsWhatBecameOfTheRequest) {

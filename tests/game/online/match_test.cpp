@@ -1,3 +1,4 @@
+#include "engine/physics/trigger_volume3d.h"
 #include "game/online/current_room_canvas.h"
 #include "game/online/player_management.h"
 #include "game/online/player_movement.h"
@@ -184,6 +185,42 @@ TEST_F(MatchTest, AToxicAreaEnteredThreeTimesRemovesTheCharacter) {
     ASSERT_TRUE(health);
     EXPECT_EQ(health->args, (std::vector<net::Value>{20}));
     EXPECT_EQ(health->sender, me());
+}
+
+// On a device that is not the master a toxic area does nothing, and on the master nothing
+// for an object without a view.
+TEST_F(MatchTest, AToxicAreaActsOnlyOnTheMasterAndOnNetworkedObjects) {
+    Peer& host = peer("Host");
+    ASSERT_TRUE(host.client.createRoom("Theirs", {true, true, 2, {}}));
+    ASSERT_TRUE(pumpUntil([&] { return host.client.inRoom(); }));
+    ASSERT_TRUE(service->connect("0.0.0"));
+    ASSERT_TRUE(pumpUntil([&] { return client().inLobby(); }));
+    ASSERT_TRUE(client().joinRoom("Theirs"));
+    ASSERT_TRUE(pumpUntil([&] { return client().inRoom(); }));
+    load("room2");
+    PlayerManagement::Instance->AddPlayerStats({me()});
+    Object* character = viewObject(client().instantiate("Prefabs/PlayerRBoy", {-4, 1, 0}, {}, 0));
+    ASSERT_TRUE(character);
+    Object& plain = runtime->createObject("plain");
+    plain.addComponent<TriggerVolume3D>();
+    const Vec3 inside = object("ToxicArea left").transform().position();
+    character->transform().setPosition(inside);
+    plain.transform().setPosition(inside);
+    settle();
+    EXPECT_EQ(PlayerManagement::Instance->PlayerStats.front().Health, 30);
+    EXPECT_EQ(callsNamed(host, "RPC_NewHealth"), 0);
+
+    // The master leaves: this device is the master now, and only the networked object counts.
+    host.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { return client().isMaster(); }));
+    character->transform().setPosition({-4, 1, 0});
+    plain.transform().setPosition({-4, 1, 0});
+    frames(3);
+    character->transform().setPosition(inside);
+    plain.transform().setPosition(inside);
+    ASSERT_TRUE(pumpUntil([&] { return PlayerManagement::Instance->PlayerStats.front().Health == 20; }));
+    settle();
+    EXPECT_EQ(PlayerManagement::Instance->PlayerStats.front().Health, 20);
 }
 
 // Alone in the room, the master counts itself and creates its character at once; the count

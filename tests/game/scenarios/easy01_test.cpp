@@ -84,6 +84,7 @@ struct DrawnFrames {
     std::string name, script;
     std::set<std::string> reached;
 };
+void PrintTo(const DrawnFrames& f, std::ostream* os) { *os << f.name; }
 
 class Easy01FramesTest : public Easy01Test, public ::testing::WithParamInterface<DrawnFrames> {};
 

@@ -153,5 +153,30 @@ TEST_F(CharacterTest, TheJumpAndRunCharacterSendsItsJumpToTheOthers) {
     ASSERT_TRUE(pumpUntil([&] { return logs.contains("DoJump from participant 2, who does not own it: ignored"); }));
 }
 
+// The match scene offers a jump-and-run character: one per device at a time.
+TEST_F(CharacterTest, TheRunnerButtonCreatesOneRunnerOfThisDevice) {
+    click("btnRunner");
+    ASSERT_TRUE(pumpUntil([&] { return !other.rec.created.empty(); }));
+    EXPECT_EQ(other.rec.created.front().path, "Prefabs/JumpRunner");
+    EXPECT_EQ(other.rec.created.front().owner, client().localParticipant()->number);
+    EXPECT_TRUE(runtime->find("JumpRunner")->getComponent<NetView>()->isMine());
+    click("btnRunner");
+    settle();
+    EXPECT_EQ(other.rec.created.size(), 1u);
+}
+
+// Creation paths come from other devices: only online templates are created.
+TEST_F(CharacterTest, CreationsOfOtherTemplatesAreRefused) {
+    for (const char* path : {"../level/door", "Prefabs/../level/door", "Prefabs/NoSuchThing"})
+        other.client.instantiate(path, {0, 1, 0}, {}, 0);
+    auto refused = [&] {
+        int n = 0;
+        for (const auto& l : logs.lines()) n += l.message.rfind("creation of view 200", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return refused() == 3; }));
+    EXPECT_FALSE(runtime->find("door"));
+}
+
 }  // namespace
 }  // namespace ef::game::test

@@ -1,7 +1,9 @@
 #include "app/emberfrost/game_app.h"
 
 #include <charconv>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/script_recorder.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
 #include "game/frontend/before_scene.h"
+#include "game/online/online_service.h"
 #include "game/publisher/framework_settings.h"
 #include "game/publisher/game_entry.h"
 #include "host/desktop/platform_desktop.h"
@@ -102,6 +105,8 @@ void GameApp::buildRuntime() {
     }
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, std::move(audio)));
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>(*runtime_));
+    runtime_->addSystem(std::make_unique<game::OnlineService>(
+        *runtime_, game::OnlineOptions{options_.server, options_.hostLan}));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>());
     render_->setDrawing(!options_.headless);
 
@@ -173,9 +178,13 @@ bool GameApp::writeScreenshot() {
 
 int GameApp::runHeadless() {
     const unsigned long long limit = options_.frames < 0 ? ~0ull : static_cast<unsigned long long>(options_.frames);
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFixedFrameSeconds));
+    auto next = std::chrono::steady_clock::now();
     while (!runtime_->quitRequested() && runtime_->time().frameCount() < limit && !finishedScript()) {
         if (player_) player_->beforeFrame();
         runtime_->frame(kFixedFrameSeconds);
+        if (options_.realtime) std::this_thread::sleep_until(next += step);
     }
     return writeScreenshot() ? 0 : 1;
 }

@@ -7,6 +7,7 @@ namespace ef::app {
 
 struct Options {
     bool headless = false;
+    bool realtime = false;         // headless frames paced at 1/60 s of real time
     long frames = -1;              // stop after this many frames (exit 0); -1: no limit
     std::string scene;             // developer start: a scene name or build index
     std::string dataDir;           // empty: the default data folder

@@ -518,7 +518,8 @@ void Client::onParticipantUpdated(const msg::ParticipantUpdated& m) {
 void Client::onCallEvent(const msg::CallEvent& m) { deliverCall({m.view, m.method, m.args, m.sender}); }
 
 void Client::onStateEvent(const msg::StateEvent& m) {
-    if (!handler_) return;
+    // Only the view's owner streams its state (the server checks too).
+    if (!handler_ || m.sender != ownerOf(m.view)) return;
     StateStream stream = StateStream::forReading(m.values);
     handler_->serializeState(m.view, stream);
 }

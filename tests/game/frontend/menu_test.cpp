@@ -137,6 +137,23 @@ TEST_F(MenuTest, TheExitConfirmationQuits) {
     EXPECT_TRUE(runtime->quitRequested());
 }
 
+TEST_F(MenuTest, TheMainScreenOpensTheOnlineFrontEnds) {
+    // The online scenes need the online components; empty scenes stand in for them.
+    std::vector<SceneEntry> list = runtime->scenes().entries();
+    for (SceneEntry& e : list)
+        if (e.buildIndex == 54 || e.buildIndex == 57) e.file.clear();
+    runtime->scenes().setSceneList(list);
+    struct Case {
+        const char* button;
+        int index;
+    };
+    for (Case c : {Case{"btnLobby", 54}, {"btnQuickMatch", 57}}) {
+        startMenu();
+        click(c.button);
+        EXPECT_EQ(sceneIndex(), c.index) << c.button;
+    }
+}
+
 TEST(PromoContentSize, EntriesAndGapsPlusAMargin) {
     struct Case {
         UiAxis axis;

@@ -2,27 +2,20 @@
 // A polygon collider: any simple polygon, split into convex pieces as needed.
 // Scene field `points` (local, around the object's origin; empty: the object's
 // design polygon, else its design rectangle, else a unit square).
-#include "engine/physics/collider2d.h"
+#include "engine/physics/point_collider2d.h"
 
 namespace ef {
 
-class PolyCollider2D : public Collider2D {
+class PolyCollider2D : public PointCollider2D {
 public:
     static constexpr const char* kClassName = "PolyCollider2D";
-    static void describe(ClassBuilder<PolyCollider2D>& c);
+    static void describe(ClassBuilder<PolyCollider2D>& c) { describePoints(c); }
 
-    std::vector<Vec2> points() const;  // the outline in use
-    void setPoints(std::vector<Vec2> points) {
-        points_ = std::move(points);
-        shapeChanged();
-    }
+    PolyCollider2D() : PointCollider2D(1) {}
 
-    void buildShapes(const ShapeFrame& frame, ShapeSet& out) const override;
-    void shapeParams(std::vector<float>& out) const override;
-
-private:
-    const std::vector<Vec2>* ownOrDesignPoints() const;
-    std::vector<Vec2> points_;
+protected:
+    std::vector<Vec2> fallbackPoints() const override;
+    void addShapes(const ShapeFrame& frame, const std::vector<Vec2>& points, ShapeSet& out) const override;
 };
 
 }  // namespace ef

@@ -13,10 +13,9 @@
 
 #include <box2d/box2d.h>
 
+#include "app/emberfrost/game_systems.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/ui_script_driver.h"
-#include "engine/animation/animation_system.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -55,15 +54,13 @@ public:
         ContentPaths::setRoot(EF_CONTENT_DIR);
         PrefStore::setCurrent(&prefs_);
         game::registerAllComponents();
-        runtime_.addSystem(std::make_unique<PhysicsWorld>(runtime_));
-        runtime_.addSystem(std::make_unique<AnimationSystem>());
-        runtime_.addSystem(std::make_unique<AudioSystem>(runtime_));
-        ui_ = &runtime_.addSystem(std::make_unique<UiSystem>(runtime_));
-        runtime_.addSystem(std::make_unique<RenderSystem>(nullptr)).setDrawing(false);  // headless: no drawing
+        app::GameSystems systems = app::addGameSystems(runtime_, nullptr, std::nullopt);
+        ui_ = systems.ui;
+        systems.render->setDrawing(false);  // headless: no drawing
         loader_.install(runtime_);
         runtime_.scenes().loadSceneList(EF_CONTENT_DIR);
         game::GameEntry::Configure(game::FrameworkSettings{}, nullptr);
-        runtime_.createObject(game::GameEntry::kObjectName).addComponent<game::GameEntry>()->skipStartupCheck();
+        game::GameEntry::CreateWithoutStartupCheck(runtime_);
         driver_ = std::make_unique<app::UiScriptDriver>(*ui_);
         restart();
     }

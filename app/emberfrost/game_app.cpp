@@ -5,16 +5,13 @@
 #include <system_error>
 #include <thread>
 
+#include "app/emberfrost/game_systems.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/script_recorder.h"
 #include "app/emberfrost/ui_script_driver.h"
-#include "engine/animation/animation_system.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/null_audio_backend.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/physics_world.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
@@ -25,7 +22,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
 #include "game/frontend/before_scene.h"
-#include "game/online/online_service.h"
 #include "game/publisher/framework_settings.h"
 #include "game/publisher/game_entry.h"
 #include "host/desktop/platform_desktop.h"
@@ -94,20 +90,12 @@ void GameApp::buildRuntime() {
     ContentPaths::setRoot(contentDir_);
     game::registerAllComponents();
 
-    runtime_->addSystem(std::make_unique<PhysicsWorld>(*runtime_));
-    runtime_->addSystem(std::make_unique<AnimationSystem>());
     std::unique_ptr<AudioBackend> audio;
-    if (!options_.headless) {
-        auto device = std::make_unique<SdlAudioDevice>();
-        audio = std::move(device);
-    } else {
-        audio = std::make_unique<NullAudioBackend>();
-    }
-    runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, std::move(audio)));
-    ui_ = &runtime_->addSystem(std::make_unique<UiSystem>(*runtime_));
-    runtime_->addSystem(std::make_unique<game::OnlineService>(
-        *runtime_, game::OnlineOptions{options_.server, options_.hostLan}));
-    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>());
+    if (!options_.headless) audio = std::make_unique<SdlAudioDevice>();
+    GameSystems systems =
+        addGameSystems(*runtime_, std::move(audio), game::OnlineOptions{options_.server, options_.hostLan});
+    ui_ = systems.ui;
+    render_ = systems.render;
     render_->setDrawing(!options_.headless);
 
     loader_ = std::make_unique<SceneLoader>(contentDir_);
@@ -150,8 +138,7 @@ bool GameApp::startScenes() {
     }
     // A developer start: the framework object as the entry scene makes it,
     // without its start-up check, then the scene itself.
-    Object& framework = runtime_->createObject(game::GameEntry::kObjectName);
-    framework.addComponent<game::GameEntry>()->skipStartupCheck();
+    game::GameEntry::CreateWithoutStartupCheck(*runtime_);
     int index = 0;
     const std::string& s = options_.scene;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);

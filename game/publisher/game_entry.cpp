@@ -63,6 +63,12 @@ void GameEntry::Configure(FrameworkSettings settings, std::shared_ptr<host::Game
     configuration() = {std::move(settings), std::move(platform)};
 }
 
+GameEntry& GameEntry::CreateWithoutStartupCheck(Runtime& runtime) {
+    auto* entry = runtime.createObject(kObjectName).addComponent<GameEntry>();
+    entry->skipStartupCheck();
+    return *entry;
+}
+
 GameEntry* GameEntry::Instance() { return s_Instance.get(); }
 EventComponent* GameEntry::Event() { return s_Event.get(); }
 AdComponent* GameEntry::Ad() { return s_Ad.get(); }

@@ -52,6 +52,8 @@ public:
     const FrameworkSettings& settings() const { return settings_; }
     // A developer start straight into a scene: no start-up check, no hand-over.
     void skipStartupCheck() { skipStartupCheck_ = true; }
+    // The framework object as the entry scene makes it, for such a start.
+    static GameEntry& CreateWithoutStartupCheck(Runtime& runtime);
 
     void onCreated() override;
     void onStart() override;

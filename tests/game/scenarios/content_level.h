@@ -8,18 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "app/emberfrost/game_systems.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/ui_script_driver.h"
-#include "engine/animation/animation_system.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/null_audio_backend.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
@@ -37,17 +34,13 @@ protected:
         ContentPaths::setRoot(EF_CONTENT_DIR);
         PrefStore::setCurrent(&prefs);
         registerAllComponents();
-        runtime.addSystem(std::make_unique<PhysicsWorld>(runtime));
-        runtime.addSystem(std::make_unique<AnimationSystem>());
-        runtime.addSystem(std::make_unique<AudioSystem>(runtime));
-        ui = &runtime.addSystem(std::make_unique<UiSystem>(runtime));
-        runtime.addSystem(std::make_unique<RenderSystem>(nullptr));
+        ui = app::addGameSystems(runtime, nullptr, std::nullopt).ui;
         loader.install(runtime);
         runtime.scenes().loadSceneList(EF_CONTENT_DIR);
         FrameworkSettings settings;
         settings.receiver = ReceiverKind::Native;
         GameEntry::Configure(settings, nullptr);
-        runtime.createObject(GameEntry::kObjectName).addComponent<GameEntry>()->skipStartupCheck();
+        GameEntry::CreateWithoutStartupCheck(runtime);
     }
     ~ContentLevelTest() override { PrefStore::setCurrent(nullptr); }
 

@@ -1,8 +1,8 @@
 #include "engine/core/content_paths.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/file_text.h"
 
 namespace ef {
 
@@ -24,12 +24,11 @@ std::filesystem::path ContentPaths::resolve(std::string_view path) {
 }
 
 nlohmann::json ContentPaths::readJson(std::string_view path) {
-    std::ifstream in(resolve(path), std::ios::binary);
-    if (!in) throw ContentError(std::string(path) + ": cannot open " + resolve(path).string());
-    std::stringstream text;
-    text << in.rdbuf();
+    FileText text = readFileText(resolve(path), kContentFileLimit);
+    if (auto* error = std::get_if<FileTextError>(&text))
+        throw ContentError(std::string(path) + ": cannot open " + resolve(path).string() + ", " + error->reason);
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(std::get<std::string>(text));
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(std::string(path) + ": " + e.what());
     }

@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 
 namespace ef {
@@ -85,23 +84,13 @@ void PrefStore::setSettings(PrefStore* store) { g_settings = store; }
 
 void PrefStore::load() {
     std::error_code ec;
-    const auto status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;  // first start
-    if (status.type() != std::filesystem::file_type::regular) {
-        moveAside("is not a readable file");
+    if (std::filesystem::status(file_, ec).type() == std::filesystem::file_type::not_found) return;  // first start
+    FileText text = readFileText(file_, kFileLimit);
+    if (auto* error = std::get_if<FileTextError>(&text)) {
+        moveAside(error->reason);
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-        moveAside("cannot be read");
-        return;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        moveAside("cannot be read");
-        return;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(std::get<std::string>(text), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         moveAside(doc.is_discarded() ? "is not valid JSON" : "is not a JSON object");
         return;

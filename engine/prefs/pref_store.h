@@ -4,7 +4,7 @@
 // settings of the publisher framework and the online service).
 //
 // - A missing file is a first start: the store begins empty.
-// - A file that cannot be read or is not a flat object of 32-bit integers and
+// - A file that cannot be read, is larger than kFileLimit, or is not a flat object of 32-bit integers and
 //   strings (a fractional or too large number counts as damage) is moved aside
 //   to "<file>.corrupt-<UTC time>", a warning names both files, and the store
 //   begins empty. Should moving it aside fail, the store never writes over it:
@@ -12,6 +12,7 @@
 // - save() writes "<file>.tmp", syncs it and renames it over the file; a store
 //   without changes since it was read or saved writes nothing.
 // Main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,6 +25,8 @@ class PrefStore {
 public:
     static constexpr const char* kPrefsFileName = "prefs.json";
     static constexpr const char* kSettingsFileName = "settings.json";
+    // A store holds a few hundred short keys; anything far larger is damage.
+    static constexpr std::uintmax_t kFileLimit = 1u << 20;
 
     // A store kept in memory only (save() keeps nothing and says so once).
     PrefStore() = default;

@@ -1,10 +1,9 @@
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/file_text.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/tiled_file.h"
 #include "engine/scene/tree_builder.h"
@@ -36,9 +35,10 @@ SceneLoader::SceneLoader(std::filesystem::path contentDir, const ClassRegistry& 
 SceneLoader::~SceneLoader() = default;
 
 std::string SceneLoader::readText(const std::string& path) const {
-    std::ifstream in(contentDir_ / path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be read (in " + contentDir_.string() + ")");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    FileText text = readFileText(contentDir_ / path, kContentFileLimit);
+    if (auto* error = std::get_if<FileTextError>(&text))
+        throw SceneError(path + ": cannot be read, " + error->reason + " (in " + contentDir_.string() + ")");
+    return std::move(std::get<std::string>(text));
 }
 
 std::shared_ptr<const TiledFile> SceneLoader::file(const std::string& path) {

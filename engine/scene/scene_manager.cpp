@@ -1,9 +1,8 @@
 #include "engine/scene/scene_manager.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/object_tree.h"
@@ -26,11 +25,11 @@ void SceneManager::setSceneList(std::vector<SceneEntry> entries) { entries_ = st
 
 void SceneManager::loadSceneList(const std::string& contentDir) {
     const std::string path = contentDir + "/scenes.json";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    FileText text = readFileText(path, kContentFileLimit);
+    if (auto* error = std::get_if<FileTextError>(&text)) throw std::runtime_error(path + " " + error->reason);
     nlohmann::json doc;
     try {
-        in >> doc;
+        doc = nlohmann::json::parse(std::get<std::string>(text));
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }

@@ -89,7 +89,8 @@ TEST_F(PrefStoreTest, SavingWithoutChangesWritesNothing) {
 
 TEST_F(PrefStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
     const std::vector<std::string> damaged{"{\"a\": 1", "", "[1, 2]", "{\"a\": 1.5}", "{\"a\": true}", "{\"a\": null}",
-                                           "{\"a\": 2147483648}", "{\"a\": -2147483649}", "{\"a\": {\"b\": 1}}"};
+                                           "{\"a\": 2147483648}", "{\"a\": -2147483649}", "{\"a\": {\"b\": 1}}",
+                                           "{\"a\": 1}" + std::string(PrefStore::kFileLimit, ' ')};
     for (const std::string& text : damaged) {
         write(text);
         log::Capture capture;

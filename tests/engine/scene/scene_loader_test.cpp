@@ -152,6 +152,7 @@ std::vector<BadCase> badCases() {
     json badTemplate = mapJson({{{"id", 1}, {"name", "a"}, {"template", "../templates/bad.tj"}, {"x", 0}, {"y", 0}}});
     json orphan = mapJson({{{"id", 1}, {"name", "a"}, {"template", "../templates/orphan.tj"}, {"x", 0}, {"y", 0}}});
     json missing = mapJson({{{"id", 1}, {"name", "a"}, {"template", "../templates/missing.tj"}, {"x", 0}, {"y", 0}}});
+    json folder = mapJson({{{"id", 1}, {"name", "a"}, {"template", "../templates/"}, {"x", 0}, {"y", 0}}});
     json version = mapJson(json::array());
     version["properties"][0]["value"] = 2;
     json noVersion = mapJson(json::array());
@@ -183,7 +184,8 @@ std::vector<BadCase> badCases() {
         {"absolute path", probe({{"look", "/etc/passwd"}}), {a + "Probe.look: absolute path"}},
         {"missing template field", probe({{"prefab", "../templates/missing.tj"}}),
          {a + "Probe.prefab: templates/missing.tj: cannot be read"}},
-        {"missing template", missing.dump(), {a + "template: templates/missing.tj: cannot be read"}},
+        {"missing template", missing.dump(), {a + "template: templates/missing.tj: cannot be read, does not exist"}},
+        {"template names a folder", folder.dump(), {a + "template: ", ": cannot be read, is a directory"}},
         {"unknown property", one({prop("speed", "int", 3)}), {a + "speed: unknown int property"}},
         {"class named apart", one({{{"name", "Probe"}, {"type", "class"}, {"propertytype", "Target"}, {"value", b}}}),
          {a + "Probe: a component property is named after its class"}},
@@ -312,7 +314,7 @@ TEST_F(SceneLoaderTest, LoadsInTheBackgroundThroughTheSceneManager) {
     EXPECT_FALSE(load->failed());
     EXPECT_TRUE(broken->failed());
     EXPECT_NE(runtime.find("watcher"), nullptr);
-    EXPECT_TRUE(capture.contains("scene Broken not loaded: scenes/none.tmj: cannot be read (in " + kContent + ")"));
+    EXPECT_TRUE(capture.contains("scene Broken not loaded: scenes/none.tmj: cannot be read, does not exist (in " + kContent + ")"));
 }
 
 }  // namespace

@@ -334,11 +334,10 @@ void Client::pollTransport() {
             case TransportEvent::Kind::Received: {
                 Inbound in{Inbound::Kind::Message, {}, {}};
                 std::string error;
+                // One message this client cannot read (a newer server's, or a bad
+                // one) is skipped; the connection and the room go on.
                 if (!decode(e.bytes, in.message, &error)) {
-                    log_.error("malformed message from the server: ", error);
-                    closeCode_ = ErrorCode::ProtocolError;
-                    closeMessage_ = "malformed message from the server";
-                    transport_->disconnect();
+                    log_.error("skipped a message from the server: ", error);
                     continue;
                 }
                 inbound_.push_back(std::move(in));

@@ -108,9 +108,15 @@ public:
         pk_.pack_array(static_cast<std::uint32_t>(list.size()));
         for (auto& s : list) text(s, maxBytes);
     }
+    // Always a MessagePack float 32 (0xCA), whole numbers included: the packer
+    // would write 3.0f as an integer and 1e10f as one no receiver accepts.
     void real(float f) {
         if (!finite(f)) fail("float not finite");
-        pk_.pack_float(f);
+        std::uint32_t u;
+        std::memcpy(&u, &f, 4);
+        const char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(u >> 24), static_cast<char>(u >> 16),
+                               static_cast<char>(u >> 8), static_cast<char>(u)};
+        sink_.write(bytes, sizeof bytes);
     }
     void vec3(Vec3& v) { floats(Ext::Vec3, {v.x, v.y, v.z}); }
     void quat(Quat& q) { floats(Ext::Quat, {q.x, q.y, q.z, q.w}); }
@@ -192,7 +198,7 @@ bool encodeVariant(const Variant& message, Bytes& out, std::string* error) {
     std::visit(
         [&](const auto& m) {
             auto& mm = const_cast<std::decay_t<decltype(m)>&>(m);
-            w.begin(fieldCount(mm), static_cast<std::int32_t>(message.index() + 1));
+            w.begin(fieldCount(mm), std::decay_t<decltype(m)>::kOp);
             mm.visit(w);
         },
         message);
@@ -410,14 +416,13 @@ private:
                     out = static_cast<std::int32_t>(x);
                 return;
             }
-            case msgpack::type::FLOAT32:
-            case msgpack::type::FLOAT64: {
-                double d = o.via.f64;
-                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-                    return state_.fail("float not finite");
-                out = static_cast<float>(d);
+            case msgpack::type::FLOAT32: {
+                auto f = static_cast<float>(o.via.f64);
+                if (!finite(f)) return state_.fail("float not finite");
+                out = f;
                 return;
             }
+            case msgpack::type::FLOAT64: state_.fail("expected a 32-bit float"); return;
             case msgpack::type::STR: {
                 std::string s;
                 readText(o, s, kMaxTextBytes);
@@ -461,7 +466,7 @@ private:
 };
 
 template <class Variant, std::size_t... I>
-void decodeAlternative(std::size_t index, ReadState& state, const msgpack::object& root, Variant& out,
+void decodeAlternative(std::uint64_t op, ReadState& state, const msgpack::object& root, Variant& out,
                        std::index_sequence<I...>) {
     auto one = [&](auto tag) {
         constexpr std::size_t K = decltype(tag)::value;
@@ -470,8 +475,11 @@ void decodeAlternative(std::size_t index, ReadState& state, const msgpack::objec
         r.skip();
         if (!state.failed()) m.visit(r);
     };
-    bool found = ((index == I ? (one(std::integral_constant<std::size_t, I>{}), true) : false) || ...);
-    if (!found) state.fail("unknown operation");
+    bool found =
+        ((op == std::variant_alternative_t<I, Variant>::kOp ? (one(std::integral_constant<std::size_t, I>{}), true)
+                                                            : false) ||
+         ...);
+    if (!found) state.fail("unknown operation " + std::to_string(op));
 }
 
 template <class Variant>
@@ -494,12 +502,8 @@ bool decodeVariant(std::span<const std::uint8_t> data, Variant& out, std::string
                        root.via.array.ptr[0].type != msgpack::type::POSITIVE_INTEGER) {
                 state.fail("expected [operation, ...]");
             } else {
-                std::uint64_t op = root.via.array.ptr[0].via.u64;
-                if (op == 0 || op > std::variant_size_v<Variant>)
-                    state.fail("unknown operation");
-                else
-                    decodeAlternative(static_cast<std::size_t>(op - 1), state, root, out,
-                                      std::make_index_sequence<std::variant_size_v<Variant>>{});
+                decodeAlternative(root.via.array.ptr[0].via.u64, state, root, out,
+                                  std::make_index_sequence<std::variant_size_v<Variant>>{});
             }
         } catch (const std::exception& e) {
             state.fail(std::string("malformed MessagePack: ") + e.what());
@@ -529,6 +533,13 @@ bool decode(std::span<const std::uint8_t> data, ClientMessage& out, std::string*
 }
 bool decode(std::span<const std::uint8_t> data, ServerMessage& out, std::string* error) {
     return decodeVariant(data, out, error, kMaxServerMessageBytes, kServerLimit);
+}
+
+bool roundTrips(const Value& value) {
+    Bytes bytes;
+    ClientMessage back;
+    return encode(ClientMessage{msg::StateRequest{1, {value}}}, bytes) && decode(bytes, back) &&
+           std::get<msg::StateRequest>(back).values == std::vector<Value>{value};
 }
 
 }  // namespace ef::net

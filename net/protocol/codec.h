@@ -23,4 +23,7 @@ bool encode(const ServerMessage& message, Bytes& out, std::string* error = nullp
 bool decode(std::span<const std::uint8_t> data, ClientMessage& out, std::string* error = nullptr);
 bool decode(std::span<const std::uint8_t> data, ServerMessage& out, std::string* error = nullptr);
 
+// Whether the value comes back from encoding and decoding as itself.
+bool roundTrips(const Value& value);
+
 }  // namespace ef::net

@@ -25,6 +25,8 @@ const char* errorName(ErrorCode code) {
         case ErrorCode::ServerShutdown: return "server shutdown";
         case ErrorCode::Timeout: return "timeout";
         case ErrorCode::Closed: return "closed";
+        case ErrorCode::InvalidValue: return "invalid value";
+        case ErrorCode::NameTaken: return "name taken";
     }
     return "unknown";
 }

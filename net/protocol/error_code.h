@@ -4,30 +4,33 @@
 
 namespace ef::net {
 
+// The numbers travel on the wire and are permanent.
 enum class ErrorCode : std::uint8_t {
     None = 0,
-    ProtocolError,      // malformed message: the connection is closed
-    MessageTooLarge,    // over the size cap: the connection is closed
-    RateLimited,        // over the rate cap: the connection is closed
-    VersionMismatch,    // protocol versions differ
-    UnknownApplication, // the server serves another application id
-    ServerFull,
-    NotReady,           // request before the handshake, or in the wrong state
-    InvalidName,        // nickname, room name or path breaks the text rules
-    RoomExists,
-    RoomNotFound,
-    RoomFull,
-    RoomClosed,
-    NoMatchFound,       // join random found no open room
-    NotAllowed,         // the sender has no authority over the target
-    TooManyRooms,
-    TooManyObjects,
-    TooManyProperties,
-    ServerShutdown,
-    Timeout,            // the connection was lost
-    Closed,             // the local side disconnected
+    ProtocolError = 1,       // malformed message: the connection is closed
+    MessageTooLarge = 2,     // over the size cap: the connection is closed
+    RateLimited = 3,         // over the rate cap: the connection is closed
+    VersionMismatch = 4,     // protocol versions differ
+    UnknownApplication = 5,  // the server serves another application id
+    ServerFull = 6,
+    NotReady = 7,            // request before the handshake, or in the wrong state
+    InvalidName = 8,         // nickname, room name or path breaks the text rules
+    RoomExists = 9,
+    RoomNotFound = 10,
+    RoomFull = 11,
+    RoomClosed = 12,
+    NoMatchFound = 13,       // join random found no open room
+    NotAllowed = 14,         // the sender has no authority over the target
+    TooManyRooms = 15,
+    TooManyObjects = 16,
+    TooManyProperties = 17,
+    ServerShutdown = 18,
+    Timeout = 19,            // the connection was lost
+    Closed = 20,             // the local side disconnected
+    InvalidValue = 21,       // a value the codec would not carry back unchanged
+    NameTaken = 22,          // another member of the room has this nickname
 };
-inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::Closed);
+inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::NameTaken);
 
 const char* errorName(ErrorCode code);
 

@@ -6,7 +6,9 @@
 
 namespace ef::net {
 
-inline constexpr std::uint32_t kProtocolVersion = 1;
+// Raised whenever the wire changes: 2 sends every float as a float 32 and
+// numbers every message explicitly.
+inline constexpr std::uint32_t kProtocolVersion = 2;
 inline constexpr std::uint16_t kDefaultPort = 47320;
 inline constexpr const char* kDefaultAppId = "emberfrost";
 

@@ -2,10 +2,14 @@
 // Every message of the room protocol. Each struct lists its fields once, with
 // their value ranges, in `visit`; the codec writes and reads through it, so the
 // wire order is the order of the calls. On the wire a message is a MessagePack
-// array: its operation number, then its fields (nested structs as arrays).
+// array: its operation number `kOp`, then its fields (nested structs as
+// arrays). Operation numbers are permanent: a new message takes a new number,
+// a retired one is never reused.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -103,6 +107,7 @@ namespace msg {
 // ---- client to server ----
 
 struct Hello {
+    static constexpr std::uint8_t kOp = 1;
     std::uint32_t protocol = kProtocolVersion;
     std::string appId;
     std::string gameVersion;
@@ -116,15 +121,18 @@ struct Hello {
 };
 
 struct SetNickname {
+    static constexpr std::uint8_t kOp = 2;
     std::string nickname;
     template <class V> void visit(V& v) { v.text(nickname, kMaxNameBytes); }
 };
 
 struct JoinLobby {
+    static constexpr std::uint8_t kOp = 3;
     template <class V> void visit(V&) {}
 };
 
 struct CreateRoom {
+    static constexpr std::uint8_t kOp = 4;
     std::string name;  // empty: the server names the room
     RoomOptions options;
     template <class V> void visit(V& v) {
@@ -134,20 +142,24 @@ struct CreateRoom {
 };
 
 struct JoinRoom {
+    static constexpr std::uint8_t kOp = 5;
     std::string name;
     template <class V> void visit(V& v) { v.text(name, kMaxNameBytes); }
 };
 
 struct JoinRandom {
+    static constexpr std::uint8_t kOp = 6;
     template <class V> void visit(V&) {}
 };
 
 struct LeaveRoom {
+    static constexpr std::uint8_t kOp = 7;
     template <class V> void visit(V&) {}
 };
 
 // Open and visible only from the master; properties from anyone.
 struct UpdateRoom {
+    static constexpr std::uint8_t kOp = 8;
     std::optional<bool> open;
     std::optional<bool> visible;
     Properties properties;
@@ -159,11 +171,13 @@ struct UpdateRoom {
 };
 
 struct SetParticipantProperties {
+    static constexpr std::uint8_t kOp = 9;
     Properties properties;
     template <class V> void visit(V& v) { v.properties(properties, kMaxPropertiesPerUpdate); }
 };
 
 struct CallRequest {
+    static constexpr std::uint8_t kOp = 10;
     std::int32_t view = 0;
     RpcTarget target = RpcTarget::All;
     std::int32_t participant = 0;  // for RpcTarget::Participant
@@ -179,6 +193,7 @@ struct CallRequest {
 };
 
 struct StateRequest {
+    static constexpr std::uint8_t kOp = 11;
     std::int32_t view = 0;
     std::vector<Value> values;
     template <class V> void visit(V& v) {
@@ -188,11 +203,13 @@ struct StateRequest {
 };
 
 struct CreateRequest {
+    static constexpr std::uint8_t kOp = 12;
     ObjectSpawn spawn;
     template <class V> void visit(V& v) { v.object(spawn); }
 };
 
 struct DestroyRequest {
+    static constexpr std::uint8_t kOp = 13;
     std::int32_t view = 0;
     template <class V> void visit(V& v) { v.integer(view, kViewIds); }
 };
@@ -200,12 +217,14 @@ struct DestroyRequest {
 // ---- server to client ----
 
 struct Welcome {
+    static constexpr std::uint8_t kOp = 1;
     std::uint32_t protocol = kProtocolVersion;
     template <class V> void visit(V& v) { v.integer(protocol, kAnyUint32); }
 };
 
 // `op` is the operation number of the client message that failed.
 struct Failure {
+    static constexpr std::uint8_t kOp = 2;
     std::int32_t op = 0;
     ErrorCode code = ErrorCode::None;
     std::string message;
@@ -217,11 +236,13 @@ struct Failure {
 };
 
 struct LobbyJoined {
+    static constexpr std::uint8_t kOp = 3;
     template <class V> void visit(V&) {}
 };
 
 // One part of a room-list update; `reset` starts a full list, `last` ends a batch.
 struct RoomList {
+    static constexpr std::uint8_t kOp = 4;
     bool reset = false;
     bool last = true;
     std::vector<RoomInfo> rooms;        // added or changed
@@ -235,6 +256,7 @@ struct RoomList {
 };
 
 struct RoomJoined {
+    static constexpr std::uint8_t kOp = 5;
     bool created = false;
     std::string name;
     bool open = true;
@@ -260,25 +282,30 @@ struct RoomJoined {
 };
 
 struct RoomLeft {
+    static constexpr std::uint8_t kOp = 6;
     template <class V> void visit(V&) {}
 };
 
 struct ParticipantEntered {
+    static constexpr std::uint8_t kOp = 7;
     ParticipantInfo participant;
     template <class V> void visit(V& v) { v.object(participant); }
 };
 
 struct ParticipantLeft {
+    static constexpr std::uint8_t kOp = 8;
     std::int32_t number = 0;
     template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
 };
 
 struct MasterChanged {
+    static constexpr std::uint8_t kOp = 9;
     std::int32_t number = 0;
     template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
 };
 
 struct RoomUpdated {
+    static constexpr std::uint8_t kOp = 10;
     std::int32_t sender = 0;
     std::optional<bool> open;
     std::optional<bool> visible;
@@ -292,6 +319,7 @@ struct RoomUpdated {
 };
 
 struct ParticipantUpdated {
+    static constexpr std::uint8_t kOp = 11;
     std::int32_t number = 0;
     std::optional<std::string> nickname;
     Properties properties;
@@ -303,6 +331,7 @@ struct ParticipantUpdated {
 };
 
 struct CallEvent {
+    static constexpr std::uint8_t kOp = 12;
     std::int32_t sender = 0;
     std::int32_t view = 0;
     std::string method;
@@ -316,6 +345,7 @@ struct CallEvent {
 };
 
 struct StateEvent {
+    static constexpr std::uint8_t kOp = 13;
     std::int32_t sender = 0;
     std::int32_t view = 0;
     std::vector<Value> values;
@@ -327,17 +357,20 @@ struct StateEvent {
 };
 
 struct Created {
+    static constexpr std::uint8_t kOp = 14;
     ObjectCreated object;
     template <class V> void visit(V& v) { v.object(object); }
 };
 
 struct Destroyed {
+    static constexpr std::uint8_t kOp = 15;
     std::int32_t view = 0;
     template <class V> void visit(V& v) { v.integer(view, kViewIds); }
 };
 
 // Sent right before the server closes the connection.
 struct Closing {
+    static constexpr std::uint8_t kOp = 16;
     ErrorCode code = ErrorCode::None;
     std::string message;
     template <class V> void visit(V& v) {
@@ -348,7 +381,8 @@ struct Closing {
 
 }  // namespace msg
 
-// Operation numbers are the variant index + 1.
+// The order of the alternatives means nothing on the wire: each message
+// carries its own operation number.
 using ClientMessage =
     std::variant<msg::Hello, msg::SetNickname, msg::JoinLobby, msg::CreateRoom, msg::JoinRoom, msg::JoinRandom,
                  msg::LeaveRoom, msg::UpdateRoom, msg::SetParticipantProperties, msg::CallRequest, msg::StateRequest,
@@ -360,13 +394,23 @@ using ServerMessage =
                  msg::ParticipantUpdated, msg::CallEvent, msg::StateEvent, msg::Created, msg::Destroyed,
                  msg::Closing>;
 
-template <class M, class Variant, std::size_t I = 0>
-constexpr std::int32_t opOf() {
-    if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>)
-        return static_cast<std::int32_t>(I + 1);
-    else
-        return opOf<M, Variant, I + 1>();
+template <class Variant> struct OperationsOf;
+template <class... M> struct OperationsOf<std::variant<M...>> {
+    static constexpr std::uint8_t ops[] = {M::kOp...};
+    static constexpr bool unique() {
+        for (std::size_t i = 0; i < sizeof...(M); ++i)
+            for (std::size_t j = i + 1; j < sizeof...(M); ++j)
+                if (ops[i] == ops[j] || ops[i] == 0) return false;
+        return true;
+    }
+};
+static_assert(OperationsOf<ClientMessage>::unique(), "two client messages share an operation number");
+static_assert(OperationsOf<ServerMessage>::unique(), "two server messages share an operation number");
+
+// The operation number of the message a variant holds.
+template <class Variant> constexpr std::uint8_t operationOf(const Variant& message) {
+    return std::visit([](const auto& m) { return std::decay_t<decltype(m)>::kOp; }, message);
 }
-template <class M> constexpr std::int32_t clientOp() { return opOf<M, ClientMessage>(); }
+template <class M> constexpr std::int32_t clientOp() { return M::kOp; }
 
 }  // namespace ef::net

@@ -40,6 +40,12 @@ constexpr std::int32_t op() {
     return clientOp<M>();
 }
 
+// The service stores and relays only values its own codec carries back unchanged.
+bool carried(const std::vector<Value>& values) { return std::all_of(values.begin(), values.end(), roundTrips); }
+bool carried(const Properties& properties) {
+    return std::all_of(properties.begin(), properties.end(), [](const auto& kv) { return roundTrips(kv.second); });
+}
+
 }  // namespace
 
 RoomService::RoomService(ServiceConfig config, Outbox& outbox, const Logger& log)
@@ -167,6 +173,7 @@ void RoomService::onCreateRoom(Connection& s, const msg::CreateRoom& m) {
         !std::holds_alternative<std::string>(m.options.properties.at(kSceneProperty)) &&
         !std::holds_alternative<std::int32_t>(m.options.properties.at(kSceneProperty)))
         return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
+    if (!carried(m.options.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
     Partition& p = partitionOf(s);
     if (p.rooms.size() >= config_.maxRoomsPerPartition) return fail(s, kOp, ErrorCode::TooManyRooms, "too many rooms");
     std::string name = m.name.empty() ? uniqueRoomName(p) : m.name;
@@ -257,6 +264,7 @@ void RoomService::onUpdateRoom(Connection& s, const msg::UpdateRoom& m) {
         if (!std::holds_alternative<std::string>(it->second) && !std::holds_alternative<std::int32_t>(it->second))
             return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
     }
+    if (!carried(m.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
     Properties merged = room.properties();
     mergeProperties(merged, m.properties);
     if (merged.size() > kMaxPropertiesStored) return fail(s, kOp, ErrorCode::TooManyProperties, "too many room properties");
@@ -269,10 +277,12 @@ void RoomService::onUpdateRoom(Connection& s, const msg::UpdateRoom& m) {
 }
 
 void RoomService::onSetParticipantProperties(Connection& s, const msg::SetParticipantProperties& m) {
+    constexpr std::int32_t kOp = op<msg::SetParticipantProperties>();
+    if (!carried(m.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
     Properties merged = s.properties;
     mergeProperties(merged, m.properties);
     if (merged.size() > kMaxPropertiesStored)
-        return fail(s, op<msg::SetParticipantProperties>(), ErrorCode::TooManyProperties, "too many properties");
+        return fail(s, kOp, ErrorCode::TooManyProperties, "too many properties");
     s.properties = std::move(merged);
     if (!s.room) return;
     auto to = recipients(*s.room, 0);
@@ -285,6 +295,7 @@ void RoomService::onCall(Connection& s, const msg::CallRequest& m) {
     if (!s.room) return;
     Room& room = *s.room;
     if (room.ownerOf(m.view) == 0) return;  // the object is gone
+    if (!carried(m.args)) return fail(s, op<msg::CallRequest>(), ErrorCode::InvalidValue, "an argument does not round-trip");
     msg::CallEvent event{s.number, m.view, m.method, m.args};
     std::vector<ClientId> to;
     switch (m.target) {

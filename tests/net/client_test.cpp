@@ -113,6 +113,29 @@ TEST_F(ClientTest, CallsRunWhereTheirTargetSays) {
     EXPECT_EQ(a.rec.calls.size(), 4u);
 }
 
+// A float beyond every 32-bit integer, in a room property a joiner receives, a
+// property update and a call: each arrives as that float, and nobody leaves.
+TEST_F(ClientTest, HugeAndWholeFloatsArriveAsFloats) {
+    Peer& a = peer();
+    Peer& b = peer();
+    connect(a, "a");
+    connect(b, "b");
+    ASSERT_TRUE(a.client.createRoom("r", RoomOptions{true, true, 2, {{"big", 1e10f}}}));
+    ASSERT_TRUE(pump([&] { return a.client.inRoom(); }));
+    joinRoom(b, "r");
+    EXPECT_EQ(b.client.room()->properties.at("big"), Value(1e10f));
+
+    ASSERT_TRUE(a.client.setRoomProperties({{"whole", 3.0f}}));
+    ASSERT_TRUE(a.client.call(1, "f", RpcTarget::Others, {1e10f, -1e10f, 3.0f}));
+    ASSERT_TRUE(pump([&] { return !b.rec.calls.empty() && b.client.room()->properties.count("whole"); }));
+    EXPECT_EQ(b.rec.calls[0].args, (std::vector<Value>{1e10f, -1e10f, 3.0f}));
+    EXPECT_EQ(b.client.room()->properties.at("whole"), Value(3.0f));
+    settle();
+    EXPECT_TRUE(a.client.inRoom());
+    EXPECT_TRUE(b.client.inRoom());
+    EXPECT_FALSE(a.rec.has("disconnected protocol error") || b.rec.has("disconnected protocol error"));
+}
+
 TEST_F(ClientTest, ObjectsStreamStateAndFollowTheirOwners) {
     Peer& a = peer();
     Peer& b = peer();

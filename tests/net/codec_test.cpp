@@ -72,6 +72,21 @@ TEST(Codec, EncoderRefusesWhatTheDecoderWould) {
     EXPECT_TRUE(bytes.empty());
 }
 
+// Whole and huge floats travel as floats: the receiver gets the float back,
+// and a decoded message encodes to the very bytes it came from.
+TEST(Codec, FloatsComeBackAsFloats) {
+    for (float f : {3.0f, -0.0f, 1e10f, -1e10f, 2.3058e18f, std::numeric_limits<float>::max(), 1e-45f}) {
+        auto call = std::get<msg::CallRequest>(roundTrip(ClientMessage{msg::CallRequest{1, RpcTarget::All, 0, "m", {f}}}));
+        EXPECT_EQ(call.args, std::vector<Value>{f}) << f;
+    }
+    const Bytes wire{0x93, 0x0B, 0x01, 0x91, 0xCA, 0x5D, 0xFF, 0xFF, 0xFF};  // [StateRequest, 1, [2.3e18f]]
+    ClientMessage message;
+    ASSERT_TRUE(decode(wire, message));
+    Bytes again;
+    ASSERT_TRUE(encode(message, again));
+    EXPECT_EQ(again, wire);
+}
+
 struct MalformedCase {
     const char* label;
     Bytes bytes;
@@ -99,6 +114,8 @@ TEST(Codec, MalformedClientMessagesAreRefused) {
          pack([](Pk& p) {
              p.pack_array(3); p.pack(11); p.pack(1001); p.pack_array(1); p.pack(std::numeric_limits<double>::infinity());
          })},
+        {"float 64",
+         pack([](Pk& p) { p.pack_array(3); p.pack(11); p.pack(1001); p.pack_array(1); p.pack_double(1.5); })},
         {"unknown extension",
          pack([](Pk& p) {
              p.pack_array(3); p.pack(11); p.pack(1001); p.pack_array(1); p.pack_ext(1, 99); p.pack_ext_body("x", 1);

@@ -1,7 +1,9 @@
 #pragma once
-// The content rule of level scenes: a scene that holds a level controller
-// (InputManager) must hold a key counter (KCblueText) and an exit door
-// (OpenDoor), or its door could never open.
+// The content rule of level scenes (scenes that hold a level controller,
+// InputManager): exactly one key counter (KCblueText), one exit door (OpenDoor),
+// one fire and one ice character, at least one counted diamond (an active
+// KimCuong), and camera bounds whose view reaches every diamond and the door.
+// Each fault is one line naming the scene and, where there is one, the object.
 #include <string>
 #include <vector>
 

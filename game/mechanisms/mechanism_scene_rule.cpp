@@ -1,55 +1,16 @@
 #include "game/mechanisms/mechanism_scene_rule.h"
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 
 #include "engine/core/class_registry.h"
-#include "engine/scene/value_normalizer.h"
+#include "engine/scene/scene_fields.h"
 #include "game/mechanisms/controller_rope2.h"
 #include "game/mechanisms/gat_can.h"
 #include "game/mechanisms/init_bong_bong.h"
 
 namespace ef::game {
 namespace {
-
-// A component as a scene sets it: plain values over the class defaults, and
-// references as the ids the scene gives them (0: unset).
-class SceneFields {
-public:
-    explicit SceneFields(const ComponentDesc& desc) : desc_(desc), defaults_(desc.cls->create()) {}
-
-    template <class F>
-    F value(std::string_view field) const {
-        const FieldInfo& f = *desc_.cls->findField(field);
-        F out = *static_cast<const F*>(f.address(*defaults_));
-        if (const nlohmann::json* v = member(field)) readPlainValue(*f.type, *v, &out);
-        return out;
-    }
-    bool isSet(std::string_view field) const {
-        const nlohmann::json* v = member(field);
-        return v && v->is_number_integer() && v->get<int>() != 0;
-    }
-    // Arrays of references: the number of elements and whether element i is set.
-    int count(std::string_view field) const {
-        const nlohmann::json* v = member(field);
-        return v && v->contains("count") ? (*v)["count"].get<int>() : 0;
-    }
-    bool isSet(std::string_view field, int i) const {
-        const nlohmann::json* v = member(field);
-        if (!v || i >= count(field)) return false;
-        auto e = v->find(std::to_string(i));
-        return e != v->end() && e->is_number_integer() && e->get<int>() != 0;
-    }
-
-private:
-    const nlohmann::json* member(std::string_view field) const {
-        auto it = desc_.members.find(std::string(field));
-        return it == desc_.members.end() ? nullptr : &*it;
-    }
-    const ComponentDesc& desc_;
-    std::unique_ptr<Component> defaults_;
-};
 
 void checkLever(const SceneFields& f, std::vector<std::string>& faults) {
     if (f.isSet("Rope")) return;

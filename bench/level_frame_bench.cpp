@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include "app/emberfrost/game_systems.h"
+#include "app/emberfrost/level_script_conditions.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/ui_script_driver.h"
 #include "engine/core/content_paths.h"
@@ -68,7 +69,7 @@ public:
 
     // Loads the level again with the script from its start.
     void restart() {
-        player_ = std::make_unique<app::ScriptPlayer>(runtime_, parseInputScript(solution(), "easy-01.replay"), *driver_);
+        player_ = std::make_unique<app::ScriptPlayer>(runtime_, parseInputScript(solution(), "easy-01.replay"), *driver_, conditions_);
         prefs_.setInt("saveEasyModeScence", 1);
         runtime_.scenes().loadScene(kScene);
         frames_ = 0;
@@ -100,6 +101,7 @@ private:
     SceneLoader loader_;
     UiSystem* ui_ = nullptr;
     std::unique_ptr<app::UiScriptDriver> driver_;
+    app::LevelScriptConditions conditions_{runtime_};
     std::unique_ptr<app::ScriptPlayer> player_;
     long frames_ = 0;
 };

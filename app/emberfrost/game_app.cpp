@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/emberfrost/game_systems.h"
+#include "app/emberfrost/level_script_conditions.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/script_recorder.h"
 #include "app/emberfrost/ui_script_driver.h"
@@ -37,6 +38,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     player_.reset();
+    conditions_.reset();
     recorder_.reset();
     runtime_.reset();
     PrefStore::setCurrent(nullptr);
@@ -48,6 +50,11 @@ int GameApp::run() {
     buildRuntime();
     if (!prepareScripts() || !startScenes()) return 1;
     int code = options_.headless ? runHeadless() : runDesktop();
+    if (player_) {
+        // What the replay led to, for whoever checks it.
+        log::info("end of replay: " + conditions_->state(), "script");
+        if (player_->failed()) code = 1;
+    }
     // Some writes (the online name) wait for the quit to be saved.
     prefs_->save();
     settings_->save();
@@ -106,7 +113,9 @@ bool GameApp::prepareScripts() {
     if (!options_.replayFile.empty()) {
         try {
             uiDriver_ = std::make_unique<UiScriptDriver>(*ui_);
-            player_ = std::make_unique<ScriptPlayer>(*runtime_, loadInputScript(options_.replayFile), *uiDriver_);
+            conditions_ = std::make_unique<LevelScriptConditions>(*runtime_);
+            player_ = std::make_unique<ScriptPlayer>(*runtime_, loadInputScript(options_.replayFile), *uiDriver_,
+                                                     *conditions_);
         } catch (const std::exception& e) {
             log::error(e.what(), "app");
             return false;

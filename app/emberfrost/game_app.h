@@ -16,6 +16,7 @@ class RenderSystem;
 
 namespace ef::app {
 
+class LevelScriptConditions;
 class ScriptPlayer;
 class ScriptRecorder;
 class UiScriptDriver;
@@ -47,6 +48,7 @@ private:
     UiSystem* ui_ = nullptr;
     RenderSystem* render_ = nullptr;
     std::unique_ptr<UiScriptDriver> uiDriver_;
+    std::unique_ptr<LevelScriptConditions> conditions_;
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<ScriptRecorder> recorder_;
 };

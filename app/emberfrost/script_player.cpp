@@ -1,15 +1,27 @@
 #include "app/emberfrost/script_player.h"
 
+#include <stdexcept>
+
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 
 namespace ef::app {
 
-ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui)
-    : runtime_(runtime), script_(std::move(script)), ui_(ui), done_(script_.events.size(), false) {
+ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui, ScriptConditions& conditions)
+    : runtime_(runtime), script_(std::move(script)), ui_(ui), conditions_(conditions),
+      done_(script_.events.size(), false) {
+    using K = ScriptEvent::Kind;
+    bool untilBefore = false;
     for (const auto& e : script_.events) {
-        if (sections_.empty() || sections_.back().scene != e.scene) sections_.push_back({e.scene, -1});
+        if (sections_.empty() || sections_.back().scene != e.scene || untilBefore)
+            sections_.push_back({e.scene, -1, untilBefore && sections_.back().scene == e.scene});
         sectionOf_.push_back(static_cast<int>(sections_.size()) - 1);
+        untilBefore = e.kind == K::Until;
+        try {
+            tests_.push_back(e.kind == K::Until || e.kind == K::Expect ? conditions_.compile(e.text) : nullptr);
+        } catch (const std::invalid_argument& error) {
+            throw std::runtime_error("input script line " + std::to_string(e.line) + ": " + error.what());
+        }
     }
     if (!sections_.empty() && sections_.front().scene.empty()) {
         sections_.front().startFrame = 1;
@@ -17,6 +29,7 @@ ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui)
     }
     // A section starts at the first frame of its scene: the frame after the load.
     listener_ = runtime_.scenes().addSceneLoadedListener([this](const SceneEntry& entry) {
+        while (nextBind_ < sections_.size() && sections_[nextBind_].afterUntil) ++nextBind_;
         if (nextBind_ < sections_.size() && sections_[nextBind_].scene == entry.name) {
             sections_[nextBind_].startFrame = static_cast<long>(runtime_.time().frameCount()) + 1;
             ++nextBind_;
@@ -52,10 +65,16 @@ void ScriptPlayer::beforeFrame() {
         if (s.startFrame < 0) break;  // events stay in file order
         const long due = s.startFrame + script_.events[i].frame - 1;
         if (due > coming) break;
+        if (!apply(script_.events[i], i)) break;
         done_[i] = true;
         lastEventFrame_ = static_cast<unsigned long long>(coming);
-        apply(script_.events[i]);
     }
+}
+
+void ScriptPlayer::fail(const ScriptEvent& e, const std::string& why) {
+    log::error("input script line " + std::to_string(e.line) + ": " + why + "; " + conditions_.state(), "script");
+    failed_ = true;
+    runtime_.requestQuit();
 }
 
 Object* ScriptPlayer::findControl(const std::string& name, const ScriptEvent& e) {
@@ -82,12 +101,17 @@ void ScriptPlayer::hostCall(const ScriptEvent& e) {
                  "script");
 }
 
-void ScriptPlayer::apply(const ScriptEvent& e) {
+bool ScriptPlayer::apply(const ScriptEvent& e, std::size_t index) {
     Input& in = runtime_.input();
+    const long coming = static_cast<long>(runtime_.time().frameCount()) + 1;
     using K = ScriptEvent::Kind;
     switch (e.kind) {
-        case K::KeyDown: in.pressKey(e.key); break;
-        case K::KeyUp: in.releaseKey(e.key); break;
+        case K::KeyDown:
+        case K::KeyUp:
+            if (e.kind == K::KeyDown) in.pressKey(e.key);
+            else in.releaseKey(e.key);
+            ui_.keyChanged(e.key, e.kind == K::KeyDown);
+            break;
         case K::Press:
         case K::Click:
             if (Object* o = findControl(e.name, e)) {
@@ -117,7 +141,24 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
             break;
         case K::Host: hostCall(e); break;
         case K::Quit: runtime_.requestQuit(); break;
+        case K::Until:
+            if (waitStart_ < 0) waitStart_ = coming;
+            if (!tests_[index]()) {
+                if (coming - waitStart_ > static_cast<long>(kUntilLimitSeconds * kScriptFramesPerSecond))
+                    fail(e, "waited " + std::to_string(static_cast<int>(kUntilLimitSeconds)) + " s for \"" + e.text + "\"");
+                return false;
+            }
+            waitStart_ = -1;
+            if (const auto next = static_cast<std::size_t>(sectionOf_[index]) + 1;
+                next < sections_.size() && sections_[next].afterUntil)
+                sections_[next].startFrame = coming;
+            break;
+        case K::Expect:
+            if (!tests_[index]()) fail(e, "expected \"" + e.text + "\"");
+            break;
+        case K::Probe: log::info(conditions_.state(), "script"); break;
     }
+    return true;
 }
 
 }  // namespace ef::app

@@ -1,6 +1,8 @@
 #pragma once
 // Plays an input script into the runtime: before each frame it feeds the events
 // of the coming frame (keys, pointers, UI presses, typed text, host messages).
+// An "until" line holds the lines after it until its condition holds (for at
+// most kUntilLimitSeconds); a failed wait or "expect" line fails the script.
 #include <functional>
 #include <map>
 #include <string>
@@ -19,17 +21,34 @@ public:
     virtual void release(Object& control, int pointerId) = 0;
     // Sets the text of an input field and ends the edit; false if NAME is none.
     virtual bool typeText(Object& field, const std::string& text) = 0;
+    // A key line went down or up: the on-screen controls it is a shortcut for follow it.
+    virtual void keyChanged(Key key, bool down) = 0;
+};
+
+// What the player needs of the game's state for "until", "expect" and "probe" lines.
+class ScriptConditions {
+public:
+    virtual ~ScriptConditions() = default;
+    // A test of the state; throws std::invalid_argument on a condition it cannot read.
+    virtual std::function<bool()> compile(const std::string& condition) = 0;
+    // The state, one line.
+    virtual std::string state() = 0;
 };
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui);
+    static constexpr double kUntilLimitSeconds = 60;
+
+    // Throws std::runtime_error on a condition `conditions` cannot read.
+    ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui, ScriptConditions& conditions);
     ~ScriptPlayer();
 
     // Call before runtime.frame(): feeds the events of the coming frame.
     void beforeFrame();
     // True once every event has been fed.
     bool finished() const;
+    // A wait ran out or an expectation did not hold; the player asked the runtime to quit.
+    bool failed() const { return failed_; }
     // The frame of the run on which the last event was fed.
     unsigned long long lastEventFrame() const { return lastEventFrame_; }
 
@@ -37,14 +56,19 @@ private:
     struct Section {
         std::string scene;       // empty: counts from the start of the run
         long startFrame = -1;    // run frame that is frame 1 of this section
+        bool afterUntil = false; // starts when the "until" line before it holds
     };
-    void apply(const ScriptEvent& e);
+    // False while an "until" line waits.
+    bool apply(const ScriptEvent& e, std::size_t index);
+    void fail(const ScriptEvent& e, const std::string& why);
     Object* findControl(const std::string& name, const ScriptEvent& e);
     void hostCall(const ScriptEvent& e);
 
     Runtime& runtime_;
     InputScript script_;
     ScriptUi& ui_;
+    ScriptConditions& conditions_;
+    std::vector<std::function<bool()>> tests_;  // per event: the condition of until and expect lines
     std::vector<Section> sections_;
     std::vector<int> sectionOf_;     // per event
     std::vector<bool> done_;
@@ -54,6 +78,8 @@ private:
     int nextPointerId_ = 1000;  // above device pointers and keyboard shortcuts
     int listener_ = 0;
     unsigned long long lastEventFrame_ = 0;
+    long waitStart_ = -1;  // run frame on which the pending "until" line began to wait
+    bool failed_ = false;
 };
 
 }  // namespace ef::app

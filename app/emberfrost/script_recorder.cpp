@@ -1,6 +1,7 @@
 #include "app/emberfrost/script_recorder.h"
 
 #include "engine/scene/scene_manager.h"
+#include "engine/sdl/control_shortcuts.h"
 
 namespace ef::app {
 
@@ -33,6 +34,8 @@ void ScriptRecorder::onKey(Key key, bool down) {
 }
 
 void ScriptRecorder::onPointer(const PointerEvent& p) {
+    // Virtual pointers follow keys (shortcuts) or script lines, which are recorded themselves.
+    if (p.pointerId >= ControlShortcuts::kFirstPointerId) return;
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Pointer;
     e.phase = p.phase;

@@ -4,6 +4,8 @@
 
 namespace ef::app {
 
+UiScriptDriver::UiScriptDriver(UiSystem& ui) : ui_(ui) { shortcuts_.connect(ui_); }
+
 void UiScriptDriver::press(Object& control, int pointerId) { ui_.pressObject(control, pointerId); }
 
 void UiScriptDriver::release(Object& control, int pointerId) { ui_.releaseObject(control, pointerId); }

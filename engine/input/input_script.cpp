@@ -83,6 +83,14 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
         ScriptEvent e;
         e.scene = scene;
         e.line = lineNo;
+        if (words[0] == "until") {
+            if (words.size() < 2) fail("expected: until CONDITION");
+            e.kind = ScriptEvent::Kind::Until;
+            e.frame = 1;  // due as soon as the lines before it are
+            e.text = restAfterWords(line, 1);
+            script.events.push_back(std::move(e));
+            continue;
+        }
         if (!parseNumber(words[0], e.frame) || e.frame < 1) fail("expected a frame number from 1, got \"" + words[0] + "\"");
         if (words.size() < 2) fail("missing event");
         const std::string& verb = words[1];
@@ -136,9 +144,13 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
             e.kind = ScriptEvent::Kind::Host;
             e.name = words[2];
             e.text = restAfterWords(line, 3);
-        } else if (verb == "quit") {
+        } else if (verb == "quit" || verb == "probe") {
             need(2);
-            e.kind = ScriptEvent::Kind::Quit;
+            e.kind = verb == "quit" ? ScriptEvent::Kind::Quit : ScriptEvent::Kind::Probe;
+        } else if (verb == "expect") {
+            if (words.size() < 3) fail("expected: expect CONDITION");
+            e.kind = ScriptEvent::Kind::Expect;
+            e.text = restAfterWords(line, 2);
         } else {
             fail("unknown event \"" + verb + "\"");
         }
@@ -156,9 +168,10 @@ InputScript loadInputScript(const std::string& path) {
 }
 
 std::string formatScriptEvent(const ScriptEvent& e) {
+    using K = ScriptEvent::Kind;
+    if (e.kind == K::Until) return "until " + e.text;
     std::ostringstream out;
     out << e.frame << ' ';
-    using K = ScriptEvent::Kind;
     switch (e.kind) {
         case K::KeyDown: out << "key down " << keyName(e.key); break;
         case K::KeyUp: out << "key up " << keyName(e.key); break;
@@ -175,6 +188,9 @@ std::string formatScriptEvent(const ScriptEvent& e) {
         case K::Text: out << "text " << e.name << ' ' << e.text; break;
         case K::Host: out << "host " << e.name << ' ' << e.text; break;
         case K::Quit: out << "quit"; break;
+        case K::Until: break;
+        case K::Expect: out << "expect " << e.text; break;
+        case K::Probe: out << "probe"; break;
     }
     return out.str();
 }

@@ -11,7 +11,12 @@
 //   F text NAME TEXT...        type into the input field NAME and end the edit
 //   F host ENTRYPOINT ARG      the host shell calls ENTRYPOINT(ARG) on the object "Game Framework"
 //   F quit
+//   until CONDITION            the following lines count from the first frame on which CONDITION holds
+//   F expect CONDITION         CONDITION must hold at F, or the script fails
+//   F probe                    log the game's state
 //
+// Conditions are the game's (a level's, for example "fire x > 12.5", "diamonds = 0");
+// the script keeps their text.
 // `#` starts a comment. Frames count from 1, the first frame of the run (or of the scene).
 #include <optional>
 #include <string>
@@ -23,8 +28,11 @@
 
 namespace ef {
 
+// The unit of a script's frame numbers: a frame of the 60-per-second loop.
+inline constexpr int kScriptFramesPerSecond = 60;
+
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, Press, Release, Click, Pointer, Axis, ButtonDown, ButtonUp, Text, Host, Quit };
+    enum class Kind { KeyDown, KeyUp, Press, Release, Click, Pointer, Axis, ButtonDown, ButtonUp, Text, Host, Quit, Until, Expect, Probe };
     std::string scene;   // empty: frames count from the start of the run
     long frame = 0;
     Kind kind = Kind::Quit;
@@ -35,7 +43,7 @@ struct ScriptEvent {
     Vec2 position;
     float value = 0;
     std::string name;    // UI object, axis or host entry point
-    std::string text;    // typed text or host argument
+    std::string text;    // typed text, host argument or condition
     int line = 0;        // for messages
 };
 

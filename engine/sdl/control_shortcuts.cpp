@@ -23,7 +23,7 @@ void ControlShortcuts::connect(UiSystem& ui) {
 void ControlShortcuts::keyChanged(Key key, bool down) {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         if (table_[i].key != key) continue;
-        int id = kFirstPointerId + static_cast<int>(i);
+        int id = firstPointerId_ + static_cast<int>(i);
         auto held = std::find(held_.begin(), held_.end(), static_cast<int>(i));
         if (down && held == held_.end() && press_ && press_(table_[i].control, id)) {
             held_.push_back(static_cast<int>(i));

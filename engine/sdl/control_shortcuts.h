@@ -26,11 +26,13 @@ public:
     using ReleaseHook = std::function<void(int pointerId)>;
 
     static constexpr int kFirstPointerId = 100;
+    static constexpr int kFirstScriptPointerId = 200;
 
     // The level controls: arrows hold left, right and jump; Tab holds swap.
     static std::vector<Entry> levelControls();
 
-    explicit ControlShortcuts(std::vector<Entry> table = levelControls()) : table_(std::move(table)) {}
+    explicit ControlShortcuts(std::vector<Entry> table = levelControls(), int firstPointerId = kFirstPointerId)
+        : table_(std::move(table)), firstPointerId_(firstPointerId) {}
     const std::vector<Entry>& table() const { return table_; }
 
     void setHooks(PressHook press, ReleaseHook release);
@@ -42,6 +44,7 @@ public:
 
 private:
     std::vector<Entry> table_;
+    int firstPointerId_;
     std::vector<int> held_;  // indices into table_ whose control is held
     PressHook press_;
     ReleaseHook release_;

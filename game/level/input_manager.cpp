@@ -94,6 +94,7 @@ void InputManager::onStart() {
     if (EventComponent* bus = GameEntry::Event()) bus->Subscribe(ReviveEvent::EventId, reviveHandler(this));
     gameTime().setTimeScale(1);
     counths_ = 0;
+    deaths_ = 0;
     Pfire = runtime().findWithTag(tags::kFire);
     Pwater = runtime().findWithTag(tags::kIce);
     takeFromCharacter<FireController>(Pfire, animF, sangF);
@@ -223,6 +224,7 @@ void InputManager::btnNext() {
 }
 
 void InputManager::die() {
+    ++deaths_;
     log::info("show banner");
     if (!active(popHS) && !active(popGO)) {
         if (counths_ != 0) {

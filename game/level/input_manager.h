@@ -68,6 +68,7 @@ public:
     void onDestroyed() override;
 
     int reviveOffers() const { return counths_; }
+    int deaths() const { return deaths_; }  // deaths handled in this level
 
 private:
     void showSkipItems();
@@ -83,6 +84,7 @@ private:
     bool isCalWin_ = false;
     bool swap_ = true;
     int counths_ = 0;
+    int deaths_ = 0;
     int shownSkipItems_ = -1;  // what txtSkipItem shows; -1 before the first frame
 };
 

@@ -18,9 +18,12 @@ TEST(InputScript, ParsesEveryEventKind) {
         "8 button down Jump\n"
         "9 text playerName Player #1 \n"
         "10 host OnRewardedVideoAdSuccess REVIVE\n"
-        "11 quit\n";
+        "11 quit\n"
+        "until fire x > 12.5   # a condition\n"
+        "1 expect diamonds = 0\n"
+        "2 probe\n";
     InputScript s = parseInputScript(text, "t.replay");
-    ASSERT_EQ(s.events.size(), 10u);
+    ASSERT_EQ(s.events.size(), 13u);
     EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::KeyDown);
     EXPECT_EQ(s.events[0].key, Key::RightArrow);
     EXPECT_EQ(s.events[0].scene, "");
@@ -32,10 +35,16 @@ TEST(InputScript, ParsesEveryEventKind) {
     EXPECT_EQ(s.events[8].name, "OnRewardedVideoAdSuccess");
     EXPECT_EQ(s.events[8].text, "REVIVE");
     EXPECT_EQ(s.events[9].kind, ScriptEvent::Kind::Quit);
+    EXPECT_EQ(s.events[10].kind, ScriptEvent::Kind::Until);
+    EXPECT_EQ(s.events[10].text, "fire x > 12.5   ");  // the game reads the condition
+    EXPECT_EQ(s.events[10].scene, "easy-01");
+    EXPECT_EQ(s.events[11].kind, ScriptEvent::Kind::Expect);
+    EXPECT_EQ(s.events[11].text, "diamonds = 0");
+    EXPECT_EQ(s.events[12].kind, ScriptEvent::Kind::Probe);
 }
 
 TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
-    const char* cases[] = {"x key down A", "0 quit", "1 key down Banana", "1 pointer down 1 2", "1 fly", "1 axis Vertical 1"};
+    const char* cases[] = {"x key down A", "0 quit", "1 key down Banana", "1 pointer down 1 2", "1 fly", "1 axis Vertical 1", "until", "1 expect", "1 probe now"};
     for (const char* c : cases) {
         try {
             parseInputScript(std::string("# header\n") + c, "bad.replay");
@@ -47,10 +56,11 @@ TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
 }
 
 TEST(InputScript, FormattedEventsParseBack) {
-    InputScript s = parseInputScript("12 pointer down 3 10 20\n13 button up Fire2\n14 key up a\n", "t");
+    const char* lines = "12 pointer down 3 10 20\n13 button up Fire2\n14 key up A\nuntil ice grounded\n2 expect won\n3 probe\n";
+    InputScript s = parseInputScript(lines, "t");
     std::string again;
     for (const auto& e : s.events) again += formatScriptEvent(e) + "\n";
-    EXPECT_EQ(again, "12 pointer down 3 10 20\n13 button up Fire2\n14 key up A\n");
+    EXPECT_EQ(again, lines);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/emberfrost/game_systems.h"
+#include "app/emberfrost/level_script_conditions.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/ui_script_driver.h"
 #include "engine/core/content_paths.h"
@@ -47,7 +48,7 @@ protected:
     // Loads `scene` with `script` (input script text) playing from its first frame.
     void start(const std::string& scene, const std::string& script = {}) {
         driver = std::make_unique<app::UiScriptDriver>(*ui);
-        player = std::make_unique<app::ScriptPlayer>(runtime, parseInputScript(script, "script"), *driver);
+        player = std::make_unique<app::ScriptPlayer>(runtime, parseInputScript(script, "script"), *driver, conditions);
         ASSERT_TRUE(runtime.scenes().loadScene(scene));
         fire = characterOf<FireController>(tags::kFire);
         ice = characterOf<IceController>(tags::kIce);
@@ -71,6 +72,7 @@ protected:
     SceneLoader loader;
     UiSystem* ui = nullptr;
     std::unique_ptr<app::UiScriptDriver> driver;
+    app::LevelScriptConditions conditions{runtime};
     std::unique_ptr<app::ScriptPlayer> player;
     FireController* fire = nullptr;
     IceController* ice = nullptr;

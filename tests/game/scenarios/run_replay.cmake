@@ -2,7 +2,11 @@
 # progress store is set up as the main menu leaves it, and checks the outcome.
 #   cmake -DGAME=<emberfrost> -DREPLAY=<file> -DSCENE=<index> -DDATA=<folder>
 #         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
+#         [-DWIN=1: the replay ends with the level won and nobody died]
 #         -P run_replay.cmake
+if(NOT EXISTS "${REPLAY}")
+  message(FATAL_ERROR "${REPLAY}: no such input script (every level scene needs its solution)")
+endif()
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
 file(WRITE "${DATA}/prefs.json"
@@ -25,8 +29,15 @@ if(KEY)
   endif()
 endif()
 
+file(READ "${DATA}/emberfrost.log" log)
+if(WIN)
+  string(REGEX MATCH "end of replay: [^\n]*" end_state "${log}")
+  if(NOT end_state MATCHES ", deaths 0, .*, won$")
+    message(FATAL_ERROR "${REPLAY}: the level is not won without a death\n${end_state}")
+  endif()
+endif()
+
 if(LOG_LINES)
-  file(READ "${DATA}/emberfrost.log" log)
   string(REPLACE "|" ";" lines "${LOG_LINES}")
   foreach(line IN LISTS lines)
     string(FIND "${log}" "${line}" at)

@@ -3,22 +3,48 @@
 #   cmake -DGAME=<emberfrost> -DREPLAY=<file> -DSCENE=<index> -DDATA=<folder>
 #         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
 #         [-DWIN=1: the replay ends with the level won and nobody died]
+#         [-DRECORD=1: the replay is recorded, and the recording, played in a fresh
+#          folder, has no pointer lines and ends in the same state]
 #         -P run_replay.cmake
 if(NOT EXISTS "${REPLAY}")
   message(FATAL_ERROR "${REPLAY}: no such input script (every level scene needs its solution)")
 endif()
-file(REMOVE_RECURSE "${DATA}")
-file(MAKE_DIRECTORY "${DATA}")
-file(WRITE "${DATA}/prefs.json"
-     "{\"rateOpenMap\": 0, \"itemSkip\": 3, \"saveEasyModeScence\": 1, \"saveNormalModeScence\": 100, \"OpenNormalMode\": 0}\n")
 
-set(args --headless --scene "${SCENE}" --replay "${REPLAY}" --data-dir "${DATA}")
-if(RECEIVER)
-  list(APPEND args --receiver "${RECEIVER}")
-endif()
-execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${REPLAY}: the game ended with ${rc}\n${out}${err}")
+# Plays `script` in a fresh ${DATA}; sets end_state to the state the replay ends in.
+function(play script)
+  file(REMOVE_RECURSE "${DATA}")
+  file(MAKE_DIRECTORY "${DATA}")
+  file(WRITE "${DATA}/prefs.json"
+       "{\"rateOpenMap\": 0, \"itemSkip\": 3, \"saveEasyModeScence\": 1, \"saveNormalModeScence\": 100, \"OpenNormalMode\": 0}\n")
+  set(args --headless --scene "${SCENE}" --replay "${script}" --data-dir "${DATA}" ${ARGN})
+  if(RECEIVER)
+    list(APPEND args --receiver "${RECEIVER}")
+  endif()
+  execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${script}: the game ended with ${rc}\n${out}${err}")
+  endif()
+  file(READ "${DATA}/emberfrost.log" log)
+  string(REGEX MATCH "end of replay: [^\n]*" state "${log}")
+  set(end_state "${state}" PARENT_SCOPE)
+endfunction()
+
+if(RECORD)
+  set(recording "${DATA}.recorded.replay")
+  play("${REPLAY}" --record "${recording}")
+  set(played "${end_state}")
+  file(READ "${recording}" recorded)
+  if(recorded MATCHES "pointer")
+    message(FATAL_ERROR "${recording}: on-screen presses recorded as pointer lines too\n${recorded}")
+  endif()
+  play("${recording}")
+  string(REGEX REPLACE " frame [0-9]+" "" played "${played}")
+  string(REGEX REPLACE " frame [0-9]+" "" again "${end_state}")
+  if(NOT again STREQUAL played)
+    message(FATAL_ERROR "${recording} ends elsewhere than ${REPLAY}:\n${again}\n${played}")
+  endif()
+else()
+  play("${REPLAY}")
 endif()
 
 if(KEY)
@@ -31,7 +57,6 @@ endif()
 
 file(READ "${DATA}/emberfrost.log" log)
 if(WIN)
-  string(REGEX MATCH "end of replay: [^\n]*" end_state "${log}")
   if(NOT end_state MATCHES ", deaths 0, .*, won$")
     message(FATAL_ERROR "${REPLAY}: the level is not won without a death\n${end_state}")
   endif()

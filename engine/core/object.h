@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -69,7 +70,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     Component* getComponent(std::string_view className) const;

@@ -23,7 +23,7 @@ template <class T>
 void Object::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_.children()) c->object().getComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -72,7 +72,7 @@ public:
     T* findComponent() const {  // first component of type T on a live object
         for (Component* c : components_)
             if (c && c->object().live())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = componentCast<T>(c)) return t;
         return nullptr;
     }
     const std::vector<Object*>& roots() const { return roots_; }

@@ -262,7 +262,7 @@ BodyState* PhysicsWorld::ownerOf(ColliderState& s) {
         s.chain.push_back(t);
         for (const auto& comp : t->object().components()) {
             if (found) break;
-            auto* b = dynamic_cast<Body2D*>(comp.get());
+            auto* b = componentCast<Body2D>(comp.get());
             if (b && b->state_ && b->world_ == this) found = b->state_;
         }
     }

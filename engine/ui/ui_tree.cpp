@@ -17,18 +17,18 @@ namespace ef {
 namespace {
 
 bool passive(const Component& c) {
-    return dynamic_cast<const UiRect*>(&c) || dynamic_cast<const UiImage*>(&c) || dynamic_cast<const UiText*>(&c) ||
-           dynamic_cast<const UiCanvas*>(&c) || dynamic_cast<const UiLayoutGroup*>(&c);
+    return componentCast<const UiRect>(&c) || componentCast<const UiImage>(&c) || componentCast<const UiText>(&c) ||
+           componentCast<const UiCanvas>(&c) || componentCast<const UiLayoutGroup>(&c);
 }
 
 // Graphics that take pointers, and the toolkit's controls.
 bool hitTarget(const Object& o) {
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (const auto* i = dynamic_cast<const UiImage*>(c.get()); i && i->hitTarget()) return true;
-        if (const auto* t = dynamic_cast<const UiText*>(c.get()); t && t->hitTarget()) return true;
-        if (dynamic_cast<const UiButton*>(c.get()) || dynamic_cast<const UiSlider*>(c.get()) ||
-            dynamic_cast<const UiInputField*>(c.get()) || dynamic_cast<const UiScrollView*>(c.get()))
+        if (const auto* i = componentCast<const UiImage>(c.get()); i && i->hitTarget()) return true;
+        if (const auto* t = componentCast<const UiText>(c.get()); t && t->hitTarget()) return true;
+        if (componentCast<const UiButton>(c.get()) || componentCast<const UiSlider>(c.get()) ||
+            componentCast<const UiInputField>(c.get()) || componentCast<const UiScrollView>(c.get()))
             return true;
     }
     return false;

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/find_content.h"
+#include "app/version_flag.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/content_check.h"
@@ -50,16 +52,24 @@ int check(const std::filesystem::path& contentDir) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Ember & Frost content tool: the Tiled project and the content check"};
+    ef::app::addVersionFlag(cli, "emberfrost-content");
     cli.require_subcommand(1);
-    std::string contentDir = EF_CONTENT_DIR;
+    std::string given;
     auto* project = cli.add_subcommand("project", "Write the Tiled project (property types) from the component classes");
     auto* checkCmd = cli.add_subcommand("check", "Load every scene and template strictly; non-zero exit on errors");
     for (auto* sub : {project, checkCmd})
-        sub->add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
+        sub->add_option("--content", given, "The content folder")->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    std::filesystem::path contentDir;
+    try {
+        contentDir = ef::app::findContent(given);
+    } catch (const ef::ContentError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
     }
     ef::game::registerAllComponents();
     if (project->parsed()) return writeProject(contentDir);

@@ -5,11 +5,13 @@
 #include <system_error>
 #include <thread>
 
+#include "app/build_info.h"
 #include "app/emberfrost/game_systems.h"
 #include "app/emberfrost/level_script_conditions.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/script_recorder.h"
 #include "app/emberfrost/ui_script_driver.h"
+#include "app/find_content.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -77,7 +79,14 @@ bool GameApp::prepareData() {
     log::Level level = log::Level::Info;
     log::parseLevel(options_.logLevel, level);
     log::configure(level, (dataDir_ / "emberfrost.log").string());
-    contentDir_ = options_.contentDir.empty() ? std::filesystem::path(EF_CONTENT_DIR) : std::filesystem::path(options_.contentDir);
+    log::info(std::string("emberfrost ") + build::kVersion, "app");
+    try {
+        contentDir_ = findContent(options_.contentDir);
+    } catch (const ContentError& e) {
+        log::error(e.what(), "app");
+        return false;
+    }
+    log::info("content: " + contentDir_.string(), "app");
 
     prefs_ = std::make_unique<PrefStore>(dataDir_ / "prefs.json");
     PrefStore::setCurrent(prefs_.get());

@@ -2,10 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/version_flag.h"
+
 namespace ef::app {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Ember & Frost — a co-operative puzzle platformer for a fire and an ice character"};
+    addVersionFlag(cli, "emberfrost");
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame time of 1/60 s");
     cli.add_flag("--realtime", o.realtime, "Pace headless frames in real time (scripts driving two networked games)");
     cli.add_option("--frames", o.frames, "Stop after N frames and exit 0")->check(CLI::NonNegativeNumber);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/loadtest/load_worker.h"
+#include "app/version_flag.h"
 #include "net/client/embedded_service.h"
 
 namespace {
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     int threads = 4;
     std::string serverPath = besideThisProgram("emberfrost-server");
     CLI::App app{"Load test of the room service: two-player rooms on 127.0.0.1"};
+    ef::app::addVersionFlag(app, "emberfrost-loadtest");
     app.add_option("clients,--clients", clients, "number of clients (even)")->check(CLI::Range(2, 4000));
     app.add_option("--seconds", seconds, "length of the measurement")->check(CLI::Range(1, 600));
     app.add_option("--threads", threads, "client threads")->check(CLI::Range(1, 64));

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "app/version_flag.h"
 #include "net/server/server.h"
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::string logLevel = "info";
     int statsSeconds = 10;
     CLI::App app{"Ember & Frost room service"};
+    ef::app::addVersionFlag(app, "emberfrost-server");
     app.add_option("--port", config.port, "UDP port (0: any free port)");
     app.add_option("--bind", config.bindAddress, "address to serve on (0.0.0.0: every interface)");
     app.add_option("--app-id", config.service.appId, "application id clients must send (empty: any)");
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"error", "info", "debug"}));
     app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
+    spdlog::info("emberfrost-server {}", ef::build::kVersion);
 
     ef::net::parseLogLevel(logLevel, config.logLevel);
     spdlog::set_level(config.logLevel == ef::net::LogLevel::Debug   ? spdlog::level::debug

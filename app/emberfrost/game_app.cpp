@@ -22,6 +22,7 @@
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_desktop.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
 #include "game/frontend/before_scene.h"
@@ -45,6 +46,7 @@ GameApp::~GameApp() {
     runtime_.reset();
     PrefStore::setCurrent(nullptr);
     PrefStore::setSettings(nullptr);
+    StringTable::setCurrent(nullptr);
 }
 
 int GameApp::run() {
@@ -96,7 +98,21 @@ bool GameApp::prepareData() {
     game::FrameworkSettings framework = game::FrameworkSettings::load(*settings_);
     if (options_.simulatedRewards) framework.m_SimulatedRewards = true;
     if (!options_.receiver.empty()) framework.receiver = game::parseReceiverKind(options_.receiver).value_or(framework.receiver);
+    framework.chooseLanguage(game::parseLanguage(options_.language), game::systemLocale());
+    if (!loadStrings(framework.language)) return false;
     game::GameEntry::Configure(std::move(framework), std::make_shared<host::PlatformDesktop>());
+    return true;
+}
+
+bool GameApp::loadStrings(game::Language language) {
+    try {
+        strings_ = StringTable::load((contentDir_ / StringTable::kFileName).string());
+        strings_.setLanguage(game::tableLanguage(language));
+    } catch (const std::exception& e) {
+        log::error(e.what(), "app");
+        return false;
+    }
+    StringTable::setCurrent(&strings_);
     return true;
 }
 

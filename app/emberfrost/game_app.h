@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/emberfrost/options.h"
+#include "engine/ui/string_table.h"
+#include "game/publisher/language.h"
 
 namespace ef {
 class PrefStore;
@@ -30,6 +32,7 @@ public:
 
 private:
     bool prepareData();
+    bool loadStrings(game::Language language);
     void buildRuntime();
     bool prepareScripts();
     bool startScenes();
@@ -43,6 +46,7 @@ private:
     std::filesystem::path contentDir_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<PrefStore> settings_;
+    StringTable strings_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SceneLoader> loader_;
     UiSystem* ui_ = nullptr;

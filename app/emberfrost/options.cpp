@@ -27,6 +27,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--receiver", o.receiver, "Host message receiver: native, web or desktop")
         ->check(CLI::IsMember({"native", "web", "desktop"}));
     cli.add_flag("--simulated-rewards", o.simulatedRewards, "Grant rewarded adverts at once (development)");
+    cli.add_option("--language", o.language, "Language shown: zh or en (default: the setting, else the system locale)")
+        ->check(CLI::IsMember({"zh", "en"}));
     cli.add_option("--server", o.server, "Room service address HOST:PORT");
     cli.add_flag("--host-lan", o.hostLan, "Serve the embedded room service on all interfaces");
     try {

@@ -20,6 +20,7 @@ struct Options {
     bool fullscreen = false;
     std::string receiver;          // native | web | desktop; empty: the build's default
     bool simulatedRewards = false;
+    std::string language;          // zh | en; empty: the setting, else the system locale
     std::string server;            // HOST:PORT of the room service; empty: settings or embedded
     bool hostLan = false;
 };

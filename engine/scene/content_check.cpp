@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/core/class_registry.h"
 #include "engine/scene/content_rules.h"
 #include "engine/scene/project_file.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/string_table.h"
+#include "engine/ui/ui_text.h"
 
 namespace ef {
 namespace {
@@ -22,6 +25,33 @@ void checkProject(const std::filesystem::path& contentDir, const ClassRegistry& 
     } catch (const std::exception& e) {
         report.errors.push_back(std::string(kProjectFileName) + ": " + e.what());
     }
+}
+
+// The string table of the content folder; none when the folder has no table.
+std::optional<StringTable> stringTableOf(const std::filesystem::path& contentDir, ContentReport& report) {
+    const std::filesystem::path file = contentDir / StringTable::kFileName;
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    try {
+        return StringTable::load(file.string());
+    } catch (const std::exception& e) {
+        report.errors.push_back(e.what());
+        return StringTable{};
+    }
+}
+
+// Every text key of `tree` names an entry of the table.
+void checkTextKeys(const ObjectTree& tree, const std::optional<StringTable>& table, const std::string& where,
+                   ContentReport& report) {
+    for (const ObjectDesc& o : tree.objects)
+        for (const ComponentDesc& c : o.components) {
+            if (!c.cls || c.cls->name != UiText::kClassName) continue;
+            const auto key = c.members.find("textKey");
+            if (key == c.members.end() || !key->is_string() || key->get<std::string>().empty()) continue;
+            if (!table) report.errors.push_back(where + "object " + o.name + " has a text key but there is no " + StringTable::kFileName);
+            else if (!table->has(key->get<std::string>()))
+                report.errors.push_back(where + "object " + o.name + ": no text \"" + key->get<std::string>() + "\" in " +
+                                        StringTable::kFileName);
+        }
 }
 
 std::vector<std::string> templatesUnder(const std::filesystem::path& contentDir) {
@@ -41,11 +71,13 @@ ContentReport checkContent(const std::filesystem::path& contentDir, const std::v
                            const ClassRegistry& registry) {
     ContentReport report;
     SceneLoader loader(contentDir, registry);
+    const std::optional<StringTable> strings = stringTableOf(contentDir, report);
     for (const SceneEntry& scene : scenes) {
         ++report.scenes;
         try {
             const auto tree = loader.loadScene(scene.file);
             for (const SceneRule& rule : sceneRules()) rule(scene, *tree, report.errors);
+            checkTextKeys(*tree, strings, "scene " + scene.name + ": ", report);
         } catch (const std::exception& e) {
             report.errors.push_back("scene " + scene.name + " (" + std::to_string(scene.buildIndex) + "): " + e.what());
         }
@@ -53,7 +85,7 @@ ContentReport checkContent(const std::filesystem::path& contentDir, const std::v
     for (const std::string& path : templatesUnder(contentDir)) {
         ++report.templates;
         try {
-            loader.loadTemplate(path);
+            checkTextKeys(*loader.loadTemplate(path), strings, path + ": ", report);
         } catch (const std::exception& e) {
             report.errors.push_back(e.what());
         }

@@ -1,8 +1,10 @@
 #pragma once
 // Checks a content folder the way the game reads it: every scene of the scene
 // list and every template under templates/ through the strict loader, the
-// rules added with addSceneRule (content_rules.h) on every scene, and the
-// Tiled project against the one the class registry generates.
+// rules added with addSceneRule (content_rules.h) on every scene, the text keys
+// of every scene and template against the string table (strings.json, when the
+// folder has one), and the Tiled project against the one the class registry
+// generates.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,9 +1,12 @@
 #include "engine/ui/ui_text.h"
 
+#include "engine/ui/string_table.h"
+
 namespace ef {
 
 void UiText::describe(ClassBuilder<UiText>& c) {
     c.field("text", &UiText::text_)
+        .field("textKey", &UiText::textKey_)
         .field("fontSize", &UiText::fontSize_)
         .field("color", &UiText::color_)
         .field("alignment", &UiText::alignment_)
@@ -11,6 +14,15 @@ void UiText::describe(ClassBuilder<UiText>& c) {
         .field("wrap", &UiText::wrap_)
         .field("hitTarget", &UiText::hitTarget_)
         .field("fitHeight", &UiText::fitHeight_);
+}
+
+void UiText::setTextKey(std::string key) {
+    textKey_ = std::move(key);
+    text_ = StringTable::current().text(textKey_);
+}
+
+void UiText::onCreated() {
+    if (!textKey_.empty()) text_ = StringTable::current().text(textKey_);
 }
 
 float UiText::measuredHeight(const TextMeasurer& measurer, float width) const {

@@ -4,7 +4,9 @@
 // by `font`; Auto (the default) takes the CJK font for any text that holds CJK
 // characters, so Chinese text always renders. With `fitHeight` the layout
 // pass makes the rectangle as tall as the (wrapped) text, so a long text can
-// be the content of a scroll view.
+// be the content of a scroll view. With `textKey` set, the text is that key's
+// entry in the current language of the string table (string_table.h), taken
+// when the object is created; setText() replaces it.
 #include <string>
 
 #include "engine/core/class_registry.h"
@@ -22,6 +24,9 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
+    const std::string& textKey() const { return textKey_; }
+    // Shows the entry of `key` in the string table's current language.
+    void setTextKey(std::string key);
     float fontSize() const { return fontSize_; }
     void setFontSize(float size) { fontSize_ = size; }
     Color color() const { return color_; }
@@ -45,8 +50,11 @@ public:
     // The style of a run drawn in `box` (design pixels), its size scaled by `scale`.
     TextRun style(const Rect& box, float scale) const;
 
+    void onCreated() override;
+
 private:
     std::string text_;
+    std::string textKey_;
     float fontSize_ = 24;
     Color color_{0, 0, 0, 1};
     UiAlign alignment_ = UiAlign::TopLeft;

@@ -2,9 +2,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
-#include "game/frontend/privacy_agreement.h"
 #include "game/publisher/ad_component.h"
 #include "game/publisher/game_entry.h"
 
@@ -31,8 +31,8 @@ void AgreementForm::describe(ClassBuilder<AgreementForm>& c) {
 }
 
 void AgreementForm::onStart() {
-    if (UiText* t = title.get()) t->setText(kTitle);
-    if (UiText* t = content.get()) t->setText(std::string(privacyAgreementText()));
+    if (UiText* t = title.get()) t->setTextKey(kTitleKey);
+    if (UiText* t = content.get()) t->setTextKey(kTextKey);
     show(okBtn, !isOut);
     show(agreeBtn, isOut);
     show(disagreeBtn, isOut);

@@ -16,7 +16,8 @@ namespace ef::game {
 class AgreementForm : public Component {
 public:
     static constexpr const char* kClassName = "AgreementForm";
-    static constexpr const char* kTitle = "隐私协议";
+    static constexpr const char* kTitleKey = "agreement.title";  // string table keys
+    static constexpr const char* kTextKey = "agreement.text";
     static void describe(ClassBuilder<AgreementForm>& c);
 
     Ref<UiButton> agreeBtn, disagreeBtn, okBtn;

@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 
@@ -52,7 +53,7 @@ UiText& textIn(Runtime& runtime, Object& box, std::string text, float size, UiAl
 void AntiaddictionComponent::onCreated() {
     Runtime& rt = runtime();
     Object& loading = cornerBox(rt, transform(), kLoadingPanelName, {1, 1}, {-24, -24}, {220, 48});
-    textIn(rt, loading, "加载中…", 24, UiAlign::Center);
+    textIn(rt, loading, StringTable::current().text("framework.loading"), 24, UiAlign::Center);
     m_LoadingPanel = &loading.transform().parent()->object();
     Object& log = cornerBox(rt, transform(), kLogPanelName, {0, 1}, {16, -16}, {560, 130});
     m_LogText = &textIn(rt, log, logText(), 18, UiAlign::TopLeft);

@@ -37,6 +37,11 @@ FrameworkSettings FrameworkSettings::load(PrefStore& store) {
     return settings;
 }
 
+void FrameworkSettings::chooseLanguage(std::optional<Language> chosen, std::string_view locale) {
+    if (chosen && *chosen != Language::Unspecified) language = *chosen;
+    if (language == Language::Unspecified) language = languageOfLocale(locale);
+}
+
 bool FrameworkSettings::savePrivacyAgreement() {
     privacyAgreed = true;
     if (!store) return true;

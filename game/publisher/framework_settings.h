@@ -6,7 +6,11 @@
 //
 //     "privacyAgreed": 0 | 1            "simulatedRewards": 0 | 1
 //     "receiver": "native" | "web" | "desktop"
-//     "language": "Unspecified" | "ChineseSimplified" | "English"
+//     "language": "ChineseSimplified" | "English" (or "zh" | "en"); absent or
+//                 "Unspecified": the system locale's
+#include <optional>
+#include <string_view>
+
 #include "engine/prefs/pref_store.h"
 #include "game/publisher/language.h"
 #include "game/publisher/receiver_kind.h"
@@ -21,13 +25,17 @@ struct FrameworkSettings {
     // success message to the receiver itself, as the host would.
     bool m_SimulatedRewards = false;
     ReceiverKind receiver = buildReceiverKind();
-    Language language = Language::ChineseSimplified;
+    Language language = Language::Unspecified;  // until chooseLanguage()
     bool privacyAgreed = false;
     PrefStore* store = nullptr;  // where the agreement is saved; null: nowhere
 
     // Absent keys keep their defaults; a value of the wrong kind logs a warning
     // and keeps the default too.
     static FrameworkSettings load(PrefStore& store = PrefStore::settings());
+
+    // The language shown and given to the host: `chosen` (the command line)
+    // when it names one, else the setting, else the language of `locale`.
+    void chooseLanguage(std::optional<Language> chosen, std::string_view locale);
 
     // Sets privacyAgreed and saves it in the store. False when saving failed
     // (the store logs why).

@@ -22,6 +22,7 @@
 #include "engine/scene/object_tree.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/audio_control.h"
@@ -53,6 +54,7 @@ protected:
         registerPublisherComponents();
         registerFrontendComponents();
         ContentPaths::setRoot(EF_CONTENT_DIR);
+        StringTable::setCurrent(&strings);
         prefs = std::make_unique<PrefStore>(folder / "prefs.json");
         settings = std::make_unique<PrefStore>(folder / "settings.json");
         PrefStore::setCurrent(prefs.get());
@@ -85,6 +87,7 @@ protected:
         runtime.reset();
         PrefStore::setCurrent(nullptr);
         PrefStore::setSettings(nullptr);
+        StringTable::setCurrent(nullptr);
         std::vector<host::HostMessage> left;
         host::HostInbox::global().take(left);
         std::filesystem::remove_all(folder);
@@ -159,6 +162,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<PrefStore> prefs, settings;
+    StringTable strings = StringTable::load(std::string(EF_CONTENT_DIR) + "/" + StringTable::kFileName);  // in Chinese
     SceneLoader loader{EF_CONTENT_DIR};
     log::Capture logs;
     std::unique_ptr<Runtime> runtime;

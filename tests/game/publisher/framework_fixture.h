@@ -38,6 +38,7 @@ protected:
         s.receiver = receiver;
         s.m_SimulatedRewards = simulated;
         s.privacyAgreed = true;
+        s.language = Language::ChineseSimplified;
         return s;
     }
 

@@ -149,11 +149,11 @@ TEST_F(GameEntryTest, SettingsFromTheSettingsStore) {
         bool warns;
     };
     const std::vector<Case> cases{
-        {"", false, false, buildReceiverKind(), Language::ChineseSimplified, false},
+        {"", false, false, buildReceiverKind(), Language::Unspecified, false},
         {R"({"privacyAgreed": 1, "simulatedRewards": 1, "receiver": "native", "language": "English"})", true, true,
          ReceiverKind::Native, Language::English, false},
         {R"({"receiver": "phone", "simulatedRewards": 2, "language": 1})", false, false, buildReceiverKind(),
-         Language::ChineseSimplified, true},
+         Language::Unspecified, true},
     };
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
 #include "game/characters/fire_controller.h"
@@ -34,6 +35,7 @@ protected:
     ContentLevelTest() : loader(EF_CONTENT_DIR) {
         ContentPaths::setRoot(EF_CONTENT_DIR);
         PrefStore::setCurrent(&prefs);
+        StringTable::setCurrent(&strings);
         registerAllComponents();
         ui = app::addGameSystems(runtime, nullptr, std::nullopt).ui;
         loader.install(runtime);
@@ -43,7 +45,10 @@ protected:
         GameEntry::Configure(settings, nullptr);
         GameEntry::CreateWithoutStartupCheck(runtime);
     }
-    ~ContentLevelTest() override { PrefStore::setCurrent(nullptr); }
+    ~ContentLevelTest() override {
+        PrefStore::setCurrent(nullptr);
+        StringTable::setCurrent(nullptr);
+    }
 
     // Loads `scene` with `script` (input script text) playing from its first frame.
     void start(const std::string& scene, const std::string& script = {}) {
@@ -68,6 +73,7 @@ protected:
     static Vec3 positionOf(const Component& c) { return c.object().transform().position(); }
 
     PrefStore prefs;
+    StringTable strings = StringTable::load(std::string(EF_CONTENT_DIR) + "/" + StringTable::kFileName);  // in Chinese
     Runtime runtime;
     SceneLoader loader;
     UiSystem* ui = nullptr;

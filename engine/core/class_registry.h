@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -38,10 +39,25 @@ struct MethodInfo {
     bool isSequence() const { return static_cast<bool>(sequence); }
 };
 
+// The frame hooks T overrides, a bit per FrameHook. A hook counts as overridden
+// unless T provably inherits Component's own (an override that cannot be named
+// from here, being private, counts as overridden).
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Plain = void (Component::*)();
+    constexpr bool frame = requires { requires std::is_same_v<decltype(&T::onFrame), Plain>; };
+    constexpr bool late = requires { requires std::is_same_v<decltype(&T::onLateFrame), Plain>; };
+    constexpr bool step = requires { requires std::is_same_v<decltype(&T::onPhysicsStep), Plain>; };
+    return (frame ? 0u : 1u << static_cast<unsigned>(FrameHook::Frame)) |
+           (late ? 0u : 1u << static_cast<unsigned>(FrameHook::LateFrame)) |
+           (step ? 0u : 1u << static_cast<unsigned>(FrameHook::PhysicsStep));
+}
+
 class ClassInfo {
 public:
     std::string name;
     std::type_index type{typeid(void)};
+    unsigned frameHooks = ~0u;  // bit per FrameHook the class overrides
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -113,6 +129,7 @@ public:
         info->name = T::kClassName;
         info->type = std::type_index(typeid(T));
         info->create = [] { return std::make_unique<T>(); };
+        info->frameHooks = frameHooksOf<T>();
         if constexpr (Describable<T>) {
             ClassBuilder<T> builder(*info);
             T::describe(builder);

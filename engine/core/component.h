@@ -15,6 +15,11 @@ struct Collision2D;
 class TriggerVolume3D;
 struct PointerEvent;
 
+// The per-frame hooks the runtime calls over lists of only the components whose
+// class overrides them.
+enum class FrameHook { Frame, LateFrame, PhysicsStep };
+inline constexpr std::size_t kFrameHookCount = 3;
+
 class Component {
 public:
     Component() = default;
@@ -79,6 +84,7 @@ private:
     bool createdHookRan_ = false;
     bool enabledHookRan_ = false;  // onEnabled ran without a matching onDisabled
     std::size_t slot_ = 0;         // index in the runtime's component list
+    std::size_t hookSlots_[kFrameHookCount] = {};  // index in each hook list the class is on
 };
 
 }  // namespace ef

@@ -117,7 +117,21 @@ Object* Runtime::resolve(ObjectId id) const { return alive(id) ? slots_[id.index
 void Runtime::registerComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+        if (!(c.classInfo().frameHooks & (1u << h))) continue;
+        c.hookSlots_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
     pendingStart_.push_back(&c);
+}
+
+void Runtime::compactComponentLists() {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+        std::erase(hookLists_[h], nullptr);
+        for (std::size_t i = 0; i < hookLists_[h].size(); ++i) hookLists_[h][i]->hookSlots_[h] = i;
+    }
 }
 
 Object& Runtime::createObject(std::string name, Transform* parent) {
@@ -287,7 +301,7 @@ void Runtime::destroy(Object& object, float delaySeconds) {
             for (Transform* c : o.transform_.children()) self(self, c->object());
         };
         mark(mark, object);
-        pendingDestroy_.push_back(&object);
+        pendingDestroy_.push_back(object.id_);
         return;
     }
     double due = time_.time() + delaySeconds;
@@ -310,6 +324,8 @@ void Runtime::destroyNow(Object& object) {
     for (auto& c : object.components_) {
         if (c->createdHookRan_) c->onDestroyed();
         components_[c->slot_] = nullptr;
+        for (std::size_t h = 0; h < kFrameHookCount; ++h)
+            if (c->classInfo().frameHooks & (1u << h)) hookLists_[h][c->hookSlots_[h]] = nullptr;
     }
     std::erase_if(pendingStart_, [&](Component* c) { return &c->object() == &object; });
     object.transform_.detachForDestroy();
@@ -322,26 +338,21 @@ void Runtime::destroyNow(Object& object) {
 }
 
 void Runtime::processDestroys() {
+    if (pendingDestroy_.empty()) return;
     while (!pendingDestroy_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(pendingDestroy_);
-        for (Object* o : batch) {
-            // A parent destroyed earlier in the batch took this object with it.
-            bool stillThere = false;
-            for (const Slot& s : slots_)
-                if (s.object.get() == o) stillThere = true;
-            if (stillThere) destroyNow(*o);
-        }
+        destroyBatch_.swap(pendingDestroy_);
+        // A parent destroyed earlier in the batch took its children with it.
+        for (ObjectId id : destroyBatch_)
+            if (Object* o = resolve(id)) destroyNow(*o);
+        destroyBatch_.clear();
     }
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    compactComponentLists();
 }
 
 void Runtime::unloadSceneObjects() {
     for (Object* root : std::vector<Object*>(roots_))
         if (!root->kept_) destroyNow(*root);
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    compactComponentLists();
     std::erase_if(delayedDestroy_, [&](ObjectId id) { return !alive(id); });
 }
 
@@ -432,7 +443,7 @@ void Runtime::physicsSteps() {
         ++steps;
         runPendingStarts();
         time_.inPhysicsStep_ = true;
-        forEachLive(components_, [](Component& c) { c.onPhysicsStep(); });
+        forEachLive(hookLists_[static_cast<int>(FrameHook::PhysicsStep)], [](Component& c) { c.onPhysicsStep(); });
         for (auto& s : systems_) s->physicsStep(Time::kFixedStep);
         time_.inPhysicsStep_ = false;
     }
@@ -457,10 +468,10 @@ void Runtime::frame(double realDeltaSeconds) {
     runPendingStarts();
     physicsSteps();
     runPendingStarts();
-    forEachLive(components_, [](Component& c) { c.onFrame(); });
+    forEachLive(hookLists_[static_cast<int>(FrameHook::Frame)], [](Component& c) { c.onFrame(); });
     resumeSequences(false);
     runInvokes();
-    forEachLive(components_, [](Component& c) { c.onLateFrame(); });
+    forEachLive(hookLists_[static_cast<int>(FrameHook::LateFrame)], [](Component& c) { c.onLateFrame(); });
     for (auto& s : systems_) s->animate(time_.delta_);
     for (auto& s : systems_) s->draw();
     resumeSequences(true);

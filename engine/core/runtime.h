@@ -140,6 +140,7 @@ private:
 
     ObjectId allocate(std::string name);
     void registerComponent(Component& c);
+    void compactComponentLists();  // drops destroyed entries, renumbers slots
     void activateNew(const std::vector<Object*>& created);
     void runPendingStarts();
     void startComponent(Component& c);
@@ -172,8 +173,11 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // Per FrameHook, the components whose class overrides it, in creation order; null where destroyed.
+    std::vector<Component*> hookLists_[kFrameHookCount];
     std::vector<Component*> pendingStart_;
-    std::vector<Object*> pendingDestroy_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<ObjectId> destroyBatch_;  // the batch being destroyed, kept for its capacity
     std::vector<ObjectId> delayedDestroy_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<InvokeEntry> invokes_;

@@ -34,6 +34,42 @@ TEST_F(RuntimeTest, HooksRunInFrameOrder) {
     EXPECT_EQ(count("a.step"), 2);
 }
 
+// Overrides one hook, out of reach of the class registry.
+class PrivateFrame : public Component {
+public:
+    static constexpr const char* kClassName = "PrivateFrame";
+    int frames = 0;
+
+private:
+    void onFrame() override { ++frames; }
+};
+// Inherits its frame hook from a recording base.
+struct InheritedFrame : Recorder {
+    static constexpr const char* kClassName = "InheritedFrame";
+};
+
+TEST_F(RuntimeTest, FrameHooksReachOverridesHoweverDeclaredInCreationOrderAfterDestroys) {
+    auto* hidden = runtime.createObject("hidden").addComponent<PrivateFrame>();
+    Recorder::nextLabel = "inherited";
+    runtime.createObject("inherited").addComponent<InheritedFrame>();
+    Recorder::nextLabel = "r";
+    Object& gone = runtime.createObject("gone");
+    addRecorder(gone, "gone");
+    addRecorder(runtime.createObject("last"), "last");
+    frames(1);
+    runtime.destroy(gone);
+    frames(1);
+    addRecorder(runtime.createObject("new"), "new");
+    journal.clear();
+    frames(1);
+
+    EXPECT_EQ(hidden->frames, 3);
+    Journal framesRun;
+    for (const auto& e : journal)
+        if (e.ends_with(".frame")) framesRun.push_back(e);
+    EXPECT_EQ(framesRun, (Journal{"inherited.frame", "last.frame", "new.frame"}));
+}
+
 TEST_F(RuntimeTest, PhysicsStepsFollowScaledTime) {
     addRecorder(runtime.createObject("a"), "a");
     frames(60);

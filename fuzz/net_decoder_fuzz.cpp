@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoomService service(ServiceConfig{}, outbox, log);
     auto now = std::chrono::steady_clock::time_point{};
     for (ClientId id : {1u, 2u}) {
-        service.connected(id, "fuzz");
+        service.connected(id, "fuzz", now);
         Bytes hello;
         encode(ClientMessage{msg::Hello{kProtocolVersion, kDefaultAppId, "1", "p"}}, hello);
         service.received(id, kChannelReliable, hello, now);

@@ -30,6 +30,15 @@ int main(int argc, char** argv) {
     app.add_option("--app-id", config.service.appId, "application id clients must send (empty: any)");
     app.add_option("--max-clients", config.maxClients, "most connections at once")->check(CLI::Range(1, 4000));
     app.add_option("--max-rooms", config.service.maxRoomsPerPartition, "most rooms per application and game version");
+    app.add_option("--max-per-address", config.service.maxConnectionsPerAddress,
+                   "most connections from one address at once")
+        ->check(CLI::Range(1, 4000));
+    double helloSeconds = std::chrono::duration<double>(config.service.helloTimeout).count();
+    double backoffSeconds = std::chrono::duration<double>(config.service.rateLimitBackoff).count();
+    app.add_option("--hello-timeout", helloSeconds, "seconds a connection has to say hello")
+        ->check(CLI::Range(0.1, 600.0));
+    app.add_option("--rate-backoff", backoffSeconds, "seconds a rate-limited address is refused")
+        ->check(CLI::Range(0.0, 3600.0));
     app.add_option("--log-level", logLevel, "error, info or debug")
         ->check(CLI::IsMember({"error", "info", "debug"}));
     app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
@@ -42,6 +51,9 @@ int main(int argc, char** argv) {
                                                                     : spdlog::level::info);
     config.log = logToSpdlog;
     config.statsInterval = std::chrono::seconds(statsSeconds);
+    using Duration = std::chrono::steady_clock::duration;
+    config.service.helloTimeout = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(helloSeconds));
+    config.service.rateLimitBackoff = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(backoffSeconds));
 
     // Wait for SIGINT or SIGTERM on this thread; the service runs on its own.
     sigset_t signals;

@@ -27,6 +27,8 @@ const char* errorName(ErrorCode code) {
         case ErrorCode::Closed: return "closed";
         case ErrorCode::InvalidValue: return "invalid value";
         case ErrorCode::NameTaken: return "name taken";
+        case ErrorCode::TooManyConnections: return "too many connections";
+        case ErrorCode::HandshakeTimeout: return "handshake timeout";
     }
     return "unknown";
 }

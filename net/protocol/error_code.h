@@ -29,8 +29,10 @@ enum class ErrorCode : std::uint8_t {
     Closed = 20,             // the local side disconnected
     InvalidValue = 21,       // a value the codec would not carry back unchanged
     NameTaken = 22,          // another member of the room has this nickname
+    TooManyConnections = 23, // the address holds as many connections as it may
+    HandshakeTimeout = 24,   // no hello in time
 };
-inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::NameTaken);
+inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::HandshakeTimeout);
 
 const char* errorName(ErrorCode code);
 

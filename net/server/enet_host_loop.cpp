@@ -40,6 +40,10 @@ bool EnetHostLoop::open() {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, config_.socketBufferBytes);
     host_->maximumPacketSize = kEnetPacketLimit;
     host_->maximumWaitingData = kEnetWaitingLimit;
+    // ENet's own cap on peers from one address, a little above the service's so
+    // that a newcomer over it still hears why it is refused.
+    host_->duplicatePeers = static_cast<std::size_t>(std::min<std::size_t>(
+        config_.service.maxConnectionsPerAddress + kSparePeers, ENET_PROTOCOL_MAXIMUM_PEER_ID));
     ENetAddress bound;
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
     log_.info("serving on ", config_.bindAddress, ":", port_, config_.service.appId.empty() ? "" : " for ",
@@ -74,7 +78,7 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
             std::string address = addressText(event.peer->address);
             log_.info("client ", id, " connected from ", address);
             if (peers_.size() <= config_.maxClients) {
-                service_.connected(id, address);
+                service_.connected(id, address, now);
                 break;
             }
             log_.error("client ", id, " refused: server full");

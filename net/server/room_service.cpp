@@ -8,11 +8,13 @@
 namespace ef::net {
 
 struct RoomService::Connection {
-    Connection(ClientId id_, std::string address_, const RateLimits& r)
-        : id(id_), address(std::move(address_)), messages(r.messagesPerSecond, r.messageBurst),
-          bytes(r.bytesPerSecond, r.byteBurst) {}
+    Connection(ClientId id_, std::string address_, Clock::time_point now, const RateLimits& r)
+        : id(id_), address(std::move(address_)), host(address.substr(0, address.rfind(':'))), connectedAt(now),
+          messages(r.messagesPerSecond, r.messageBurst), bytes(r.bytesPerSecond, r.byteBurst) {}
     ClientId id;
     std::string address;
+    std::string host;  // the address without its port
+    Clock::time_point connectedAt;
     bool ready = false;    // handshake done
     bool closing = false;  // told to go; its messages are ignored
     std::string partition; // application id and game version
@@ -59,8 +61,49 @@ std::size_t RoomService::roomCount() const {
     return n;
 }
 
-void RoomService::connected(ClientId client, std::string address) {
-    connections_[client] = std::make_unique<Connection>(client, std::move(address), config_.rates);
+void RoomService::connected(ClientId client, std::string address, Clock::time_point now) {
+    auto& slot = connections_[client];
+    slot = std::make_unique<Connection>(client, std::move(address), now, config_.rates);
+    Connection& s = *slot;
+    byHost_[s.host].push_back(client);
+    if (admit(s, now)) handshaking_.push_back(client);
+}
+
+// Refuses an address in its back-off time; over the per-address cap, the oldest
+// connection of that address still in its handshake makes room, else the newcomer goes.
+bool RoomService::admit(Connection& s, Clock::time_point now) {
+    if (auto it = backoffUntil_.find(s.host); it != backoffUntil_.end() && now < it->second) {
+        auto seconds = std::chrono::ceil<std::chrono::seconds>(it->second - now).count();
+        closeConnection(s, ErrorCode::RateLimited, "rate limited: retry in " + std::to_string(seconds) + " s");
+        return false;
+    }
+    Connection* oldestHandshake = nullptr;
+    std::size_t live = 0;
+    for (ClientId id : byHost_.at(s.host)) {
+        Connection& other = *connections_.at(id);
+        if (other.closing) continue;
+        ++live;
+        if (!oldestHandshake && !other.ready && &other != &s) oldestHandshake = &other;
+    }
+    if (live <= config_.maxConnectionsPerAddress) return true;
+    const std::string reason = "more than " + std::to_string(config_.maxConnectionsPerAddress) + " connections from " + s.host;
+    if (oldestHandshake) {
+        closeConnection(*oldestHandshake, ErrorCode::TooManyConnections, reason);
+        return true;
+    }
+    closeConnection(s, ErrorCode::TooManyConnections, reason);
+    return false;
+}
+
+void RoomService::closeSlowHandshakes(Clock::time_point now) {
+    while (!handshaking_.empty()) {
+        auto it = connections_.find(handshaking_.front());
+        if (it != connections_.end() && !it->second->ready && !it->second->closing) {
+            if (now - it->second->connectedAt < config_.helloTimeout) return;
+            closeConnection(*it->second, ErrorCode::HandshakeTimeout, "no hello in time");
+        }
+        handshaking_.pop_front();
+    }
 }
 
 void RoomService::disconnected(ClientId client) {
@@ -73,6 +116,9 @@ void RoomService::disconnected(ClientId client) {
         p.lobby.erase(client);
         if (--p.connections == 0) partitions_.erase(s.partition);
     }
+    auto same = byHost_.find(s.host);
+    std::erase(same->second, client);
+    if (same->second.empty()) byHost_.erase(same);
     connections_.erase(it);
 }
 
@@ -85,8 +131,10 @@ void RoomService::received(ClientId client, std::uint8_t channel, std::span<cons
     ++messagesIn_;
     std::size_t cap = channel == kChannelState ? kMaxStateBytes : kMaxReliableBytes;
     if (data.size() > cap) return closeConnection(s, ErrorCode::MessageTooLarge, "message of " + std::to_string(data.size()) + " bytes");
-    if (!s.messages.take(1, now) || !s.bytes.take(static_cast<double>(data.size()), now))
+    if (!s.messages.take(1, now) || !s.bytes.take(static_cast<double>(data.size()), now)) {
+        backoffUntil_[s.host] = now + config_.rateLimitBackoff;
         return closeConnection(s, ErrorCode::RateLimited, "too many messages");
+    }
     ClientMessage message;
     std::string error;
     if (!decode(data, message, &error)) return closeConnection(s, ErrorCode::ProtocolError, error);
@@ -430,6 +478,8 @@ void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool 
 }
 
 void RoomService::flush(Clock::time_point now) {
+    closeSlowHandshakes(now);
+    std::erase_if(backoffUntil_, [&](const auto& entry) { return entry.second <= now; });
     for (auto& [key, p] : partitions_) {
         if (p->changed.empty() || now - p->lastList < config_.roomListInterval) continue;
         p->lastList = now;

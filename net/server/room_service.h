@@ -4,6 +4,7 @@
 // it answers through an Outbox.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -32,6 +33,13 @@ struct ServiceConfig {
     std::size_t maxRoomsPerPartition = 10000;
     RateLimits rates;
     std::chrono::steady_clock::duration roomListInterval = std::chrono::milliseconds(200);
+    // Connections from one address at once; a newcomer over the cap takes the
+    // place of the oldest one still in its handshake, or is refused.
+    std::size_t maxConnectionsPerAddress = 32;
+    // A connection that has not said hello by then is closed.
+    std::chrono::steady_clock::duration helloTimeout = std::chrono::seconds(5);
+    // After a client is closed for its rate, its address is refused this long.
+    std::chrono::steady_clock::duration rateLimitBackoff = std::chrono::seconds(10);
 };
 
 class RoomService {
@@ -43,10 +51,11 @@ public:
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
 
-    void connected(ClientId client, std::string address);
+    // `address` is "host:port"; connections are counted and backed off by host.
+    void connected(ClientId client, std::string address, Clock::time_point now);
     void received(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> data, Clock::time_point now);
     void disconnected(ClientId client);
-    // Sends the room-list updates that are due.
+    // Sends the room-list updates that are due and closes handshakes that took too long.
     void flush(Clock::time_point now);
     // Closes every connection with a reason (the server is stopping).
     void closeAll(ErrorCode code, const std::string& message);
@@ -78,6 +87,8 @@ private:
     void enterRoom(Connection& s, Room& room, bool created);
     void leaveRoom(Connection& s);
     void closeConnection(Connection& s, ErrorCode code, const std::string& message);
+    bool admit(Connection& s, Clock::time_point now);
+    void closeSlowHandshakes(Clock::time_point now);
     void fail(Connection& s, std::int32_t op, ErrorCode code, const std::string& message);
     bool checkText(Connection& s, std::int32_t op, std::string_view what, std::string_view text);
     void roomChanged(Connection& s);
@@ -95,6 +106,9 @@ private:
     const Logger& log_;
     std::unordered_map<ClientId, std::unique_ptr<Connection>> connections_;
     std::map<std::string, std::unique_ptr<Partition>> partitions_;
+    std::unordered_map<std::string, std::vector<ClientId>> byHost_;  // in order of connection
+    std::unordered_map<std::string, Clock::time_point> backoffUntil_;
+    std::deque<ClientId> handshaking_;  // in order of connection
     std::mt19937_64 random_;
     Bytes scratch_;
     std::uint64_t messagesIn_ = 0;

@@ -1,13 +1,12 @@
-#include <enet/enet.h>
-
-#include "net/protocol/enet_support.h"
 #include "tests/net/client_fixture.h"
+#include "tests/net/raw_client.h"
 
 namespace ef::net {
 namespace {
 
 using testing_support::ClientFixture;
 using testing_support::Peer;
+using testing_support::RawClient;
 
 using ClientTest = ClientFixture;
 
@@ -284,58 +283,6 @@ TEST_F(ClientTest, NothingAnsweringEndsInDisconnected) {
     EXPECT_EQ(a.client.state(), ClientState::Disconnected);
 }
 
-// A raw ENet peer that speaks the handshake and then whatever a test sends.
-class RawPeer {
-public:
-    explicit RawPeer(std::uint16_t port) {
-        host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-        ENetAddress address;
-        resolveAddress("127.0.0.1", port, address);
-        peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
-    }
-    ~RawPeer() {
-        enet_peer_reset(peer_);
-        enet_host_destroy(host_);
-    }
-    bool waitConnected() { return waitFor(ENET_EVENT_TYPE_CONNECT); }
-    void hello() {
-        Bytes bytes;
-        encode(ClientMessage{msg::Hello{kProtocolVersion, kDefaultAppId, "1", "raw"}}, bytes);
-        send(bytes);
-    }
-    void send(const Bytes& bytes, std::uint8_t channel = kChannelReliable) {
-        ENetPacket* packet = makePacket(channel, bytes);
-        if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
-        enet_host_flush(host_);
-    }
-    // Waits for the server to close the connection; the code it gave.
-    std::uint32_t waitClosed() {
-        waitFor(ENET_EVENT_TYPE_DISCONNECT);
-        return closeCode_;
-    }
-    void service() {
-        ENetEvent event;
-        while (enet_host_service(host_, &event, 0) > 0) take(event);
-    }
-
-private:
-    bool waitFor(ENetEventType type) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        ENetEvent event;
-        while (std::chrono::steady_clock::now() < until)
-            if (enet_host_service(host_, &event, 5) > 0 && take(event) == type) return true;
-        return false;
-    }
-    ENetEventType take(const ENetEvent& event) {
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) closeCode_ = event.data;
-        return event.type;
-    }
-    ENetHost* host_;
-    ENetPeer* peer_;
-    std::uint32_t closeCode_ = 0;
-};
-
 class BadPeerTest : public ClientFixture {
 protected:
     void configure(ServerConfig& config) override { config.service.rates = {200, 100, 1e9, 1e9}; }
@@ -349,16 +296,14 @@ TEST_F(BadPeerTest, MalformedAndFloodingPeersAreClosedWhileAnotherRoomPlaysOn) {
     createRoom(a, "calm");
     joinRoom(b, "calm");
 
-    RawPeer garbage(settings.port), flood(settings.port), oversized(settings.port);
-    for (RawPeer* raw : {&garbage, &flood, &oversized}) {
+    RawClient garbage(settings.port), flood(settings.port), oversized(settings.port);
+    for (RawClient* raw : {&garbage, &flood, &oversized}) {
         ASSERT_TRUE(raw->waitConnected());
         raw->hello();
     }
-    garbage.send(Bytes{0x93, 0xFF, 0x00});
-    oversized.send(Bytes(kMaxReliableBytes * 2, 0x90));
-    Bytes call;
-    encode(ClientMessage{msg::SetParticipantProperties{{{"x", 1}}}}, call);
-    for (int i = 0; i < 400; ++i) flood.send(call);
+    garbage.sendBytes(Bytes{0x93, 0xFF, 0x00});
+    oversized.sendBytes(Bytes(kMaxReliableBytes * 2, 0x90));
+    for (int i = 0; i < 400; ++i) flood.send(msg::SetParticipantProperties{{{"x", 1}}});
 
     // Meanwhile the calm room keeps exchanging calls.
     int sent = 0;

@@ -48,7 +48,7 @@ protected:
         return *service_;
     }
     void hello(ClientId id, std::string version = "1", std::string nickname = "") {
-        service().connected(id, "test");
+        service().connected(id, "10.0.0." + std::to_string(id) + ":5000", now);
         send(id, msg::Hello{kProtocolVersion, kDefaultAppId, std::move(version), std::move(nickname)});
     }
     void send(ClientId id, const ClientMessage& message) {
@@ -79,16 +79,16 @@ private:
 // ---- handshake and partitions ----
 
 TEST_F(RoomServiceTest, HandshakeComesFirstAndMustMatchProtocolAndApplication) {
-    service().connected(1, "a");
+    service().connected(1, "a", now);
     send(1, msg::JoinLobby{});
     EXPECT_EQ(out.closed.at(1), ErrorCode::ProtocolError);
 
-    service().connected(2, "b");
+    service().connected(2, "b", now);
     send(2, msg::Hello{kProtocolVersion + 1, kDefaultAppId, "1", ""});
     EXPECT_EQ(out.closed.at(2), ErrorCode::VersionMismatch);
     EXPECT_EQ(out.last<msg::Closing>(2).code, ErrorCode::VersionMismatch);
 
-    service().connected(3, "c");
+    service().connected(3, "c", now);
     send(3, msg::Hello{kProtocolVersion, "another-game", "1", ""});
     EXPECT_EQ(out.closed.at(3), ErrorCode::UnknownApplication);
 
@@ -452,6 +452,61 @@ TEST_F(RoomServiceTest, BadInputClosesOnlyTheSenderWithAReason) {
     send(1, msg::CallRequest{5, RpcTarget::Others, 0, "still", {}});
     EXPECT_EQ(out.all<msg::CallEvent>(2).size(), 1u);
     EXPECT_FALSE(out.closed.count(1) || out.closed.count(2) || out.closed.count(3));
+}
+
+// ---- holding the service ----
+
+TEST_F(RoomServiceTest, SilentConnectionsMakeRoomAndTimeOut) {
+    config.maxConnectionsPerAddress = 3;
+    config.helloTimeout = std::chrono::seconds(5);
+    for (ClientId id = 1; id <= 3; ++id) service().connected(id, "10.1.1.1:" + std::to_string(id), now);
+    send(1, msg::Hello{kProtocolVersion, kDefaultAppId, "1", ""});
+    // Over the cap: the oldest still in its handshake (2) makes room, not the ready one.
+    service().connected(4, "10.1.1.1:4", now);
+    EXPECT_EQ(out.closed.at(2), ErrorCode::TooManyConnections);
+    EXPECT_FALSE(out.closed.count(1) || out.closed.count(4));
+    service().connected(5, "10.2.2.2:1", now);  // another address is not counted with it
+
+    now += std::chrono::seconds(4);
+    service().flush(now);
+    EXPECT_FALSE(out.closed.count(3));
+    now += std::chrono::seconds(1);
+    service().flush(now);
+    for (ClientId id : {3u, 4u, 5u}) EXPECT_EQ(out.closed.at(id), ErrorCode::HandshakeTimeout) << id;
+    EXPECT_FALSE(out.closed.count(1));
+
+    // Every connection of the address ready: a newcomer is refused.
+    for (ClientId id : {2u, 3u, 4u}) service().disconnected(id);
+    for (ClientId id = 6; id <= 7; ++id) {
+        service().connected(id, "10.1.1.1:" + std::to_string(id), now);
+        send(id, msg::Hello{kProtocolVersion, kDefaultAppId, "1", ""});
+    }
+    service().connected(8, "10.1.1.1:8", now);
+    EXPECT_EQ(out.closed.at(8), ErrorCode::TooManyConnections);
+}
+
+TEST_F(RoomServiceTest, ARateLimitedAddressIsRefusedForItsBackOff) {
+    config.rates = {100, 20, 1e9, 1e9};
+    config.rateLimitBackoff = std::chrono::seconds(10);
+    service().connected(1, "10.1.1.1:1", now);
+    send(1, msg::Hello{kProtocolVersion, kDefaultAppId, "1", ""});
+    for (int i = 0; i < 50 && !out.closed.count(1); ++i) send(1, msg::SetParticipantProperties{{{"n", i}}});
+    ASSERT_EQ(out.closed.at(1), ErrorCode::RateLimited);
+    service().disconnected(1);
+    for (ClientId id = 2; id < 12; ++id) {  // ten reconnections at once
+        service().connected(id, "10.1.1.1:" + std::to_string(id), now);
+        EXPECT_EQ(out.closed.at(id), ErrorCode::RateLimited) << id;
+        service().disconnected(id);
+    }
+    EXPECT_NE(out.last<msg::Closing>(11).message.find("retry in 10 s"), std::string::npos);
+    hello(50);  // others are not held back
+    EXPECT_FALSE(out.closed.count(50));
+    now += std::chrono::seconds(10);
+    service().flush(now);
+    service().connected(12, "10.1.1.1:12", now);
+    send(12, msg::Hello{kProtocolVersion, kDefaultAppId, "1", ""});
+    EXPECT_FALSE(out.closed.count(12));
+    EXPECT_EQ(out.all<msg::Welcome>(12).size(), 1u);
 }
 
 TEST_F(RoomServiceTest, AFloodingClientIsClosedAndTheOthersGoOn) {

@@ -1,0 +1,202 @@
+// The room service attacked by raw protocol clients over ENet on 127.0.0.1: a
+// real emberfrost-server process for every case, and an honest room of two
+// game clients that must play on undisturbed. Each case prints its outcome.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <thread>
+
+#include "tests/child_process.h"
+#include "tests/net/client_fixture.h"
+#include "tests/net/raw_client.h"
+
+namespace ef::net {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::Peer;
+using testing_support::RawClient;
+using Clock = std::chrono::steady_clock;
+
+class AttackTest : public testing::Test {
+public:
+    AttackTest() : dir_(fs::temp_directory_path() / ("ef-attack-" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~AttackTest() override {
+        peers_.clear();
+        server_.reset();
+        fs::remove_all(dir_);
+    }
+
+    // A fresh server, and the honest room "Duo": Ana (the master) and Bo.
+    void start(std::vector<std::string> flags = {}) {
+        peers_.clear();
+        std::vector<std::string> args{EF_SERVER_BIN, "--port", "0", "--stats-interval", "0"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        server_ = std::make_unique<test::Process>(args, dir_ / "server.out");
+        ASSERT_TRUE(server_->waitFor("serving on 127.0.0.1:", Clock::now() + 10s)) << server_->output();
+        std::smatch m;
+        const std::string out = server_->output();
+        ASSERT_TRUE(std::regex_search(out, m, std::regex("serving on 127\\.0\\.0\\.1:([0-9]+)")));
+        settings_.port = static_cast<std::uint16_t>(std::stoi(m[1].str()));
+        settings_.timeoutMs = 5000;
+        ana = &connect("Ana");
+        bo = &connect("Bo");
+        ASSERT_TRUE(ana->client.createRoom("Duo", RoomOptions{true, true, 4, {{"red", true}}}));
+        ASSERT_TRUE(pump([&] { return ana->client.inRoom(); }));
+        ASSERT_TRUE(bo->client.joinRoom("Duo"));
+        ASSERT_TRUE(pump([&] { return bo->client.inRoom(); }));
+    }
+    Peer& connect(const std::string& nickname) {
+        Peer& p = *peers_.emplace_back(std::make_unique<Peer>());
+        p.client.setNickname(nickname);
+        EXPECT_TRUE(p.client.connect(settings_, "1"));
+        EXPECT_TRUE(pump([&] { return p.client.inLobby(); })) << nickname << " did not reach the lobby";
+        return p;
+    }
+    std::uint16_t port() const { return settings_.port; }
+
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+        auto until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            for (auto& p : peers_) p->client.service();
+            if (done()) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+    // The honest room still plays: a call each way arrives, nobody has left.
+    bool honestRoomPlays() {
+        std::size_t atAna = ana->rec.calls.size(), atBo = bo->rec.calls.size();
+        ana->client.call(1, "ping", RpcTarget::Others);
+        bo->client.call(1, "pong", RpcTarget::Others);
+        return pump([&] { return ana->rec.calls.size() > atAna && bo->rec.calls.size() > atBo; }) &&
+               ana->client.inRoom() && bo->client.inRoom() && ana->client.playerCount() >= 2;
+    }
+    // A raw client in the lobby.
+    std::unique_ptr<RawClient> raw(const std::string& nickname = "raw") {
+        auto r = std::make_unique<RawClient>(port());
+        EXPECT_TRUE(r->join(nickname)) << nickname;
+        return r;
+    }
+    // A raw client that has joined the honest room.
+    std::unique_ptr<RawClient> member(const std::string& nickname = "Eve") {
+        auto r = raw(nickname);
+        r->send(msg::JoinRoom{"Duo"});
+        EXPECT_TRUE(r->waitUntil([&] { return r->has<msg::RoomJoined>(); })) << nickname;
+        return r;
+    }
+
+    Peer* ana = nullptr;
+    Peer* bo = nullptr;
+
+private:
+    fs::path dir_;
+    std::unique_ptr<test::Process> server_;
+    ClientSettings settings_;
+    std::vector<std::unique_ptr<Peer>> peers_;
+};
+
+// ---- the cases: each returns its outcome, checking it as it goes ----
+
+std::string hugeFloats(AttackTest& t) {
+    auto eve = t.member();
+    eve->send(msg::UpdateRoom{std::nullopt, std::nullopt, {{"big", 1e10f}}});
+    eve->send(msg::CallRequest{1, RpcTarget::Others, 0, "f", {1e10f, 3.0f}});
+    EXPECT_TRUE(t.pump([&] { return t.bo->client.room()->properties.count("big") && !t.bo->rec.calls.empty(); }));
+    EXPECT_EQ(t.bo->client.room()->properties.at("big"), Value(1e10f));
+    EXPECT_EQ(t.bo->rec.calls.at(0).args, (std::vector<Value>{1e10f, 3.0f}));
+    Peer& cy = t.connect("Cy");  // joins the room whose property is 1e10
+    EXPECT_TRUE(cy.client.joinRoom("Duo"));
+    EXPECT_TRUE(t.pump([&] { return cy.client.inRoom(); }));
+    EXPECT_EQ(cy.client.room()->properties.at("big"), Value(1e10f));
+    return "arrive as floats; nobody disconnected, a joiner stays";
+}
+
+std::string silentConnections(AttackTest& t) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> connected{0};
+    std::thread silent([&] {
+        ENetHost* host = enet_host_create(nullptr, 1030, kChannelCount, 0, 0);
+        ENetAddress address;
+        resolveAddress("127.0.0.1", t.port(), address);
+        for (int i = 0; i < 1030; ++i) enet_host_connect(host, &address, kChannelCount, 0);
+        ENetEvent event;
+        while (!stop)
+            if (enet_host_service(host, &event, 1) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            }
+        enet_host_destroy(host);
+    });
+    EXPECT_TRUE(t.pump([&] { return connected >= 32; }));
+    t.pump([] { return false; }, 500ms);
+    auto begin = Clock::now();
+    Peer& cy = t.connect("Cy");
+    EXPECT_TRUE(cy.client.joinRoom("Duo"));
+    bool played = t.pump([&] {
+        if (!cy.client.inRoom()) return false;
+        cy.client.call(1, "hi", RpcTarget::Others);
+        return !t.ana->rec.calls.empty();
+    });
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    stop = true;
+    silent.join();
+    EXPECT_TRUE(played);
+    EXPECT_LT(seconds, 5.0);
+    char outcome[128];
+    std::snprintf(outcome, sizeof outcome, "%d connections made; a new player played after %.2f s", connected.load(),
+                  seconds);
+    return outcome;
+}
+
+std::string rateLimitedReconnects(AttackTest& t) {
+    auto flood = t.raw("flood");
+    for (int i = 0; i < 600 && !flood->closed(); ++i) {
+        flood->send(msg::SetParticipantProperties{{{"n", i}}});
+        flood->service();
+    }
+    EXPECT_EQ(flood->waitClosed(), static_cast<std::uint32_t>(ErrorCode::RateLimited));
+    int refused = 0;
+    for (int i = 0; i < 10; ++i) {
+        RawClient again(t.port());
+        if (again.waitConnected()) again.hello();
+        if (again.waitClosed() == static_cast<std::uint32_t>(ErrorCode::RateLimited) && !again.has<msg::Welcome>())
+            ++refused;
+    }
+    EXPECT_EQ(refused, 10);
+    return std::to_string(refused) + " of 10 reconnections refused during the back-off";
+}
+
+struct Attack {
+    const char* name;
+    std::vector<std::string> flags;
+    std::string (*run)(AttackTest&);
+};
+
+class AttackTable : public AttackTest {};
+
+TEST_F(AttackTable, EveryAttackIsRefusedAndTheHonestRoomPlaysOn) {
+    const Attack attacks[] = {
+        {"a float 1e10 in a room property and a call", {}, hugeFloats},
+        {"1,030 connections that never say hello", {}, silentConnections},
+        {"a rate-limited client reconnects at once, ten times", {}, rateLimitedReconnects},
+    };
+    for (const Attack& attack : attacks) {
+        SCOPED_TRACE(attack.name);
+        start(attack.flags);
+        if (HasFatalFailure()) return;
+        std::string outcome = attack.run(*this);
+        EXPECT_TRUE(honestRoomPlays());
+        std::printf("attack | %s | %s\n", attack.name, outcome.c_str());
+    }
+}
+
+}  // namespace
+}  // namespace ef::net

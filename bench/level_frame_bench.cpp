@@ -77,7 +77,7 @@ public:
     // The script has played out (its last line asks to quit).
     bool done() const { return player_->finished(); }
     void frame() {
-        player_->beforeFrame();
+        player_->beforeFrame(kFrame);
         runtime_.frame(kFrame);
         ++frames_;
     }

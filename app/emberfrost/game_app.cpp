@@ -10,6 +10,7 @@
 #include "app/emberfrost/level_script_conditions.h"
 #include "app/emberfrost/script_player.h"
 #include "app/emberfrost/script_recorder.h"
+#include "app/emberfrost/start_seed.h"
 #include "app/emberfrost/ui_script_driver.h"
 #include "app/find_content.h"
 #include "engine/core/content_paths.h"
@@ -32,12 +33,13 @@
 
 namespace ef::app {
 namespace {
-constexpr double kFixedFrameSeconds = 1.0 / 60.0;
-// A replay without a quit line ends this many frames after its last event.
-constexpr unsigned long long kFramesAfterReplay = 300;
+// A recording's frames are the sixtieths its script counts.
+constexpr double kRecordFrameSeconds = 1.0 / kScriptFramesPerSecond;
+// A replay without a quit line ends this long after its last event.
+constexpr double kSecondsAfterReplay = 5;
 }  // namespace
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options, EntropySource entropy) : options_(std::move(options)), entropy_(std::move(entropy)) {}
 
 GameApp::~GameApp() {
     player_.reset();
@@ -118,7 +120,6 @@ bool GameApp::loadStrings(game::Language language) {
 
 void GameApp::buildRuntime() {
     runtime_ = std::make_unique<Runtime>();
-    if (options_.seed) runtime_->random().setSeed(*options_.seed);
     ContentPaths::setRoot(contentDir_);
     game::registerAllComponents();
 
@@ -135,19 +136,30 @@ void GameApp::buildRuntime() {
 }
 
 bool GameApp::prepareScripts() {
+    std::optional<InputScript> replay;
     if (!options_.replayFile.empty()) {
+        try {
+            replay = loadInputScript(options_.replayFile);
+        } catch (const std::exception& e) {
+            log::error(e.what(), "app");
+            return false;
+        }
+    }
+    const StartSeed seed = chooseStartSeed(options_.seed, replay ? &*replay : nullptr, entropy_);
+    runtime_->random().setSeed(seed.value);
+    log::info("random seed " + std::to_string(seed.value) + " (" + seed.origin + ")", "app");
+    if (replay) {
         try {
             uiDriver_ = std::make_unique<UiScriptDriver>(*ui_);
             conditions_ = std::make_unique<LevelScriptConditions>(*runtime_);
-            player_ = std::make_unique<ScriptPlayer>(*runtime_, loadInputScript(options_.replayFile), *uiDriver_,
-                                                     *conditions_);
+            player_ = std::make_unique<ScriptPlayer>(*runtime_, std::move(*replay), *uiDriver_, *conditions_);
         } catch (const std::exception& e) {
             log::error(e.what(), "app");
             return false;
         }
     }
     if (!options_.recordFile.empty()) {
-        recorder_ = std::make_unique<ScriptRecorder>(*runtime_, options_.recordFile);
+        recorder_ = std::make_unique<ScriptRecorder>(*runtime_, options_.recordFile, seed.value);
         if (!recorder_->ok()) {
             log::error("cannot write " + options_.recordFile, "app");
             return false;
@@ -183,8 +195,10 @@ bool GameApp::startScenes() {
 
 bool GameApp::finishedScript() const {
     if (!player_ || !player_->finished() || options_.frames >= 0) return false;
-    return runtime_->time().frameCount() >= player_->lastEventFrame() + kFramesAfterReplay;
+    return player_->secondsSinceLastEvent() >= kSecondsAfterReplay;
 }
+
+double GameApp::fixedFrameSeconds() const { return recorder_ ? kRecordFrameSeconds : 1.0 / options_.frameRate; }
 
 bool GameApp::writeScreenshot() {
     if (options_.screenshotFile.empty()) return true;
@@ -199,12 +213,13 @@ bool GameApp::writeScreenshot() {
 
 int GameApp::runHeadless() {
     const unsigned long long limit = options_.frames < 0 ? ~0ull : static_cast<unsigned long long>(options_.frames);
+    const double frameSeconds = fixedFrameSeconds();
     const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFixedFrameSeconds));
+        std::chrono::duration<double>(frameSeconds));
     auto next = std::chrono::steady_clock::now();
     while (!runtime_->quitRequested() && runtime_->time().frameCount() < limit && !finishedScript()) {
-        if (player_) player_->beforeFrame();
-        runtime_->frame(kFixedFrameSeconds);
+        if (player_) player_->beforeFrame(frameSeconds);
+        runtime_->frame(frameSeconds);
         if (options_.realtime) std::this_thread::sleep_until(next += step);
     }
     return writeScreenshot() ? 0 : 1;
@@ -216,10 +231,12 @@ int GameApp::runDesktop() {
         if (!options_.screenshotFile.empty()) render_->keepPixels(true);
         LoopOptions loop;
         loop.maxFrames = options_.frames < 0 ? 0 : static_cast<int>(options_.frames);
-        if (recorder_) loop.fixedFrameSeconds = kFixedFrameSeconds;
+        // Scripts play and record on a fixed frame step, as headless, so they
+        // drive the same game whatever the display does.
+        if (player_ || recorder_) loop.fixedFrameSeconds = fixedFrameSeconds();
         if (player_) {
-            player_->beforeFrame();
-            loop.afterFrame = [this](int) { player_->beforeFrame(); };
+            player_->beforeFrame(loop.fixedFrameSeconds);
+            loop.afterFrame = [this, step = loop.fixedFrameSeconds](int) { player_->beforeFrame(step); };
         }
         desktop.run(loop);
         return writeScreenshot() ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/emberfrost/options.h"
+#include "engine/core/entropy.h"
 #include "engine/ui/string_table.h"
 #include "game/publisher/language.h"
 
@@ -25,7 +26,7 @@ class UiScriptDriver;
 
 class GameApp {
 public:
-    explicit GameApp(Options options);
+    explicit GameApp(Options options, EntropySource entropy = systemEntropy);
     ~GameApp();
     // Returns the process exit code.
     int run();
@@ -39,9 +40,11 @@ private:
     int runHeadless();
     int runDesktop();
     bool finishedScript() const;
+    double fixedFrameSeconds() const;  // headless frames and scripts in a window
     bool writeScreenshot();
 
     Options options_;
+    EntropySource entropy_;
     std::filesystem::path dataDir_;
     std::filesystem::path contentDir_;
     std::unique_ptr<PrefStore> prefs_;

@@ -5,12 +5,21 @@
 #include "app/version_flag.h"
 
 namespace ef::app {
+namespace {
+// Frames no longer than the runtime's longest frame (Time::kMaxFrameTime), so
+// the game's time runs with the clock; and no shorter than a millisecond.
+constexpr int kLowestFrameRate = 4;
+constexpr int kHighestFrameRate = 1000;
+}  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Ember & Frost — a co-operative puzzle platformer for a fire and an ice character"};
     addVersionFlag(cli, "emberfrost");
-    cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame time of 1/60 s");
+    cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame time (--frame-rate)");
     cli.add_flag("--realtime", o.realtime, "Pace headless frames in real time (scripts driving two networked games)");
+    cli.add_option("--frame-rate", o.frameRate,
+                   "Frames a second of headless runs and of replays in a window (default 60)")
+        ->check(CLI::Range(kLowestFrameRate, kHighestFrameRate));
     cli.add_option("--frames", o.frames, "Stop after N frames and exit 0")->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", o.scene,
                    "Start directly in a scene (name or build index), without the start-up sequence");

@@ -7,7 +7,8 @@ namespace ef::app {
 
 struct Options {
     bool headless = false;
-    bool realtime = false;         // headless frames paced at 1/60 s of real time
+    bool realtime = false;         // headless frames paced in real time
+    int frameRate = 60;            // headless frames (and scripts in a window) last 1/frameRate s
     long frames = -1;              // stop after this many frames (exit 0); -1: no limit
     std::string scene;             // developer start: a scene name or build index
     std::string dataDir;           // empty: the default data folder

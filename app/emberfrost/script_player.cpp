@@ -6,6 +6,10 @@
 #include "engine/scene/scene_manager.h"
 
 namespace ef::app {
+namespace {
+// Sums of frame times drift by far less; a frame time is far more.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui, ScriptConditions& conditions)
     : runtime_(runtime), script_(std::move(script)), ui_(ui), conditions_(conditions),
@@ -24,14 +28,14 @@ ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui, S
         }
     }
     if (!sections_.empty() && sections_.front().scene.empty()) {
-        sections_.front().startFrame = 1;
+        sections_.front().startSeconds = 0;
         nextBind_ = 1;
     }
-    // A section starts at the first frame of its scene: the frame after the load.
+    // A section starts with the first frame of its scene: the frame after the load.
     listener_ = runtime_.scenes().addSceneLoadedListener([this](const SceneEntry& entry) {
         while (nextBind_ < sections_.size() && sections_[nextBind_].afterUntil) ++nextBind_;
         if (nextBind_ < sections_.size() && sections_[nextBind_].scene == entry.name) {
-            sections_[nextBind_].startFrame = static_cast<long>(runtime_.time().frameCount()) + 1;
+            sections_[nextBind_].startSeconds = clock_;
             ++nextBind_;
         }
     });
@@ -45,7 +49,9 @@ bool ScriptPlayer::finished() const {
     return pendingReleases_.empty();
 }
 
-void ScriptPlayer::beforeFrame() {
+void ScriptPlayer::beforeFrame(double frameSeconds) {
+    frameStart_ = clock_;
+    clock_ += frameSeconds;
     const long coming = static_cast<long>(runtime_.time().frameCount()) + 1;
     for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
         if (it->first > coming) {
@@ -62,12 +68,12 @@ void ScriptPlayer::beforeFrame() {
     for (std::size_t i = 0; i < script_.events.size(); ++i) {
         if (done_[i]) continue;
         const Section& s = sections_[static_cast<std::size_t>(sectionOf_[i])];
-        if (s.startFrame < 0) break;  // events stay in file order
-        const long due = s.startFrame + script_.events[i].frame - 1;
-        if (due > coming) break;
+        if (s.startSeconds < 0) break;  // events stay in file order
+        const double due = static_cast<double>(script_.events[i].frame) / kScriptFramesPerSecond;
+        if (clock_ - s.startSeconds < due - kDueTolerance) break;
         if (!apply(script_.events[i], i)) break;
         done_[i] = true;
-        lastEventFrame_ = static_cast<unsigned long long>(coming);
+        lastEventSeconds_ = clock_;
     }
 }
 
@@ -103,7 +109,6 @@ void ScriptPlayer::hostCall(const ScriptEvent& e) {
 
 bool ScriptPlayer::apply(const ScriptEvent& e, std::size_t index) {
     Input& in = runtime_.input();
-    const long coming = static_cast<long>(runtime_.time().frameCount()) + 1;
     using K = ScriptEvent::Kind;
     switch (e.kind) {
         case K::KeyDown:
@@ -142,16 +147,16 @@ bool ScriptPlayer::apply(const ScriptEvent& e, std::size_t index) {
         case K::Host: hostCall(e); break;
         case K::Quit: runtime_.requestQuit(); break;
         case K::Until:
-            if (waitStart_ < 0) waitStart_ = coming;
+            if (waitStart_ < 0) waitStart_ = clock_;
             if (!tests_[index]()) {
-                if (coming - waitStart_ > static_cast<long>(kUntilLimitSeconds * kScriptFramesPerSecond))
+                if (clock_ - waitStart_ > kUntilLimitSeconds + kDueTolerance)
                     fail(e, "waited " + std::to_string(static_cast<int>(kUntilLimitSeconds)) + " s for \"" + e.text + "\"");
                 return false;
             }
             waitStart_ = -1;
             if (const auto next = static_cast<std::size_t>(sectionOf_[index]) + 1;
                 next < sections_.size() && sections_[next].afterUntil)
-                sections_[next].startFrame = coming;
+                sections_[next].startSeconds = frameStart_;
             break;
         case K::Expect:
             if (!tests_[index]()) fail(e, "expected \"" + e.text + "\"");

@@ -3,6 +3,9 @@
 // of the coming frame (keys, pointers, UI presses, typed text, host messages).
 // An "until" line holds the lines after it until its condition holds (for at
 // most kUntilLimitSeconds); a failed wait or "expect" line fails the script.
+// A line at frame F is due once F sixtieths of a second of unscaled run time
+// have passed by the end of a frame, so a script drives the same game at any
+// frame rate (and while time is stopped).
 #include <functional>
 #include <map>
 #include <string>
@@ -43,20 +46,21 @@ public:
     ScriptPlayer(Runtime& runtime, InputScript script, ScriptUi& ui, ScriptConditions& conditions);
     ~ScriptPlayer();
 
-    // Call before runtime.frame(): feeds the events of the coming frame.
-    void beforeFrame();
+    // Call before runtime.frame(frameSeconds): feeds the events due by the end
+    // of the coming frame.
+    void beforeFrame(double frameSeconds);
     // True once every event has been fed.
     bool finished() const;
     // A wait ran out or an expectation did not hold; the player asked the runtime to quit.
     bool failed() const { return failed_; }
-    // The frame of the run on which the last event was fed.
-    unsigned long long lastEventFrame() const { return lastEventFrame_; }
+    // Unscaled run time since the last event was fed.
+    double secondsSinceLastEvent() const { return clock_ - lastEventSeconds_; }
 
 private:
     struct Section {
-        std::string scene;       // empty: counts from the start of the run
-        long startFrame = -1;    // run frame that is frame 1 of this section
-        bool afterUntil = false; // starts when the "until" line before it holds
+        std::string scene;          // empty: counts from the start of the run
+        double startSeconds = -1;   // run time at which this section starts; < 0: not yet
+        bool afterUntil = false;    // starts when the "until" line before it holds
     };
     // False while an "until" line waits.
     bool apply(const ScriptEvent& e, std::size_t index);
@@ -77,8 +81,10 @@ private:
     std::vector<std::pair<long, std::string>> pendingReleases_;  // clicks: run frame, name
     int nextPointerId_ = 1000;  // above device pointers and keyboard shortcuts
     int listener_ = 0;
-    unsigned long long lastEventFrame_ = 0;
-    long waitStart_ = -1;  // run frame on which the pending "until" line began to wait
+    double clock_ = 0;          // unscaled run time at the end of the coming frame
+    double frameStart_ = 0;     // unscaled run time at its start
+    double lastEventSeconds_ = 0;
+    double waitStart_ = -1;     // run time at which the pending "until" line began to wait
     bool failed_ = false;
 };
 

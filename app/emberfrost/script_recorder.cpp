@@ -5,8 +5,9 @@
 
 namespace ef::app {
 
-ScriptRecorder::ScriptRecorder(Runtime& runtime, const std::string& path) : runtime_(runtime), out_(path) {
-    out_ << "# recorded input script\n";
+ScriptRecorder::ScriptRecorder(Runtime& runtime, const std::string& path, std::uint64_t seed)
+    : runtime_(runtime), out_(path) {
+    out_ << "# recorded input script\nseed " << seed << "\n";
     runtime_.input().setObserver(this);
     listener_ = runtime_.scenes().addSceneLoadedListener([this](const SceneEntry& entry) {
         sceneStart_ = runtime_.time().frameCount() + 1;

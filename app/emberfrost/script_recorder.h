@@ -1,6 +1,7 @@
 #pragma once
-// Records the input fed to the runtime as an input script (--record). Frames
-// count from the first frame of each scene, announced by a "scene NAME" line.
+// Records the input fed to the runtime as an input script (--record): the run's
+// seed, then the events. Frames count from the first frame of each scene,
+// announced by a "scene NAME" line.
 #include <fstream>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace ef::app {
 
 class ScriptRecorder final : public InputObserver {
 public:
-    ScriptRecorder(Runtime& runtime, const std::string& path);
+    ScriptRecorder(Runtime& runtime, const std::string& path, std::uint64_t seed);
     ~ScriptRecorder() override;
     bool ok() const { return static_cast<bool>(out_); }
 

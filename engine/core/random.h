@@ -6,7 +6,8 @@ namespace ef {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0x9E3779B97F4A7C15ull) { setSeed(seed); }
+    static constexpr std::uint64_t kDefaultSeed = 0x9E3779B97F4A7C15ull;
+    explicit Random(std::uint64_t seed = kDefaultSeed) { setSeed(seed); }
     void setSeed(std::uint64_t seed);
     std::uint64_t next();               // 64 random bits
     float value();                      // [0, 1)

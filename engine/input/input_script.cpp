@@ -75,6 +75,12 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
             continue;
         }
         if (words.empty()) continue;
+        if (words[0] == "seed") {
+            std::uint64_t seed = 0;
+            if (words.size() != 2 || !parseNumber(words[1], seed)) fail("expected: seed NUMBER");
+            script.seed = seed;
+            continue;
+        }
         if (words[0] == "scene") {
             if (words.size() != 2) fail("expected: scene NAME");
             scene = words[1];

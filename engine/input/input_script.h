@@ -1,10 +1,11 @@
 #pragma once
 // Input scripts: recorded or hand-written input, one event a line.
 //
+//   seed N                     seed of the random source for the run (default: a fixed one)
 //   scene NAME                 frames on the following lines count from the first frame of scene NAME
 //   F key down|up KEY          KEY: LeftArrow RightArrow UpArrow DownArrow Escape Space Return Tab, letters
 //   F press|release NAME       hold / let go the active UI object NAME with a pointer of its own
-//   F click NAME               press on frame F, release on frame F+1
+//   F click NAME               press at F, release on the frame after
 //   F pointer down|move|up ID X Y   design pixels, origin top left
 //   F axis Horizontal V
 //   F button down|up Jump|Fire1|Fire2
@@ -17,7 +18,11 @@
 //
 // Conditions are the game's (a level's, for example "fire x > 12.5", "diamonds = 0");
 // the script keeps their text.
-// `#` starts a comment. Frames count from 1, the first frame of the run (or of the scene).
+// `#` starts a comment. A frame F counts sixtieths of a second of unscaled run time
+// from the start of the run (or of the scene, or of the condition): the line acts
+// on the first frame that ends at or after F/60 s, so at 60 frames a second F is
+// the frame number.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +54,7 @@ struct ScriptEvent {
 
 struct InputScript {
     std::vector<ScriptEvent> events;  // in file order
+    std::optional<std::uint64_t> seed;
 };
 
 // Throws std::runtime_error("FILE:LINE: ...") on a malformed line.

@@ -24,6 +24,8 @@ TEST(InputScript, ParsesEveryEventKind) {
         "2 probe\n";
     InputScript s = parseInputScript(text, "t.replay");
     ASSERT_EQ(s.events.size(), 13u);
+    EXPECT_FALSE(s.seed);
+    EXPECT_EQ(parseInputScript("seed 18446744073709551615\n", "t").seed, 18446744073709551615ull);
     EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::KeyDown);
     EXPECT_EQ(s.events[0].key, Key::RightArrow);
     EXPECT_EQ(s.events[0].scene, "");
@@ -44,7 +46,8 @@ TEST(InputScript, ParsesEveryEventKind) {
 }
 
 TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
-    const char* cases[] = {"x key down A", "0 quit", "1 key down Banana", "1 pointer down 1 2", "1 fly", "1 axis Vertical 1", "until", "1 expect", "1 probe now"};
+    const char* cases[] = {"x key down A", "0 quit", "1 key down Banana", "1 pointer down 1 2", "1 fly", "1 axis Vertical 1", "until", "1 expect", "1 probe now",
+                           "seed", "seed -3"};
     for (const char* c : cases) {
         try {
             parseInputScript(std::string("# header\n") + c, "bad.replay");

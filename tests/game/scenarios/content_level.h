@@ -59,10 +59,10 @@ protected:
         ice = characterOf<IceController>(tags::kIce);
         ASSERT_TRUE(fire && ice);
     }
-    void frames(int n) {
+    void frames(int n, double seconds = 1.0 / 60.0) {
         for (int i = 0; i < n && !runtime.quitRequested(); ++i) {
-            player->beforeFrame();
-            runtime.frame(1.0 / 60.0);
+            player->beforeFrame(seconds);
+            runtime.frame(seconds);
         }
     }
     template <class C>

@@ -13,6 +13,7 @@
 #include "app/emberfrost/start_seed.h"
 #include "app/emberfrost/ui_script_driver.h"
 #include "app/find_content.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -127,6 +128,8 @@ void GameApp::buildRuntime() {
     if (!options_.headless) audio = std::make_unique<SdlAudioDevice>();
     GameSystems systems =
         addGameSystems(*runtime_, std::move(audio), game::OnlineOptions{options_.server, options_.hostLan});
+    if (const std::filesystem::path cache = defaultCacheDir(); !cache.empty())
+        runtime_->system<AudioSystem>()->setCache(cache / "sounds");
     ui_ = systems.ui;
     render_ = systems.render;
     render_->setDrawing(!options_.headless);

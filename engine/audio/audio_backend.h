@@ -25,6 +25,8 @@ public:
     // Once per frame with the unscaled frame time.
     virtual void update(double realSeconds) = 0;
     virtual void record(const AudioEvent& event) {}
+    // False where nobody can hear the output: sounds are then never rendered.
+    virtual bool audible() const { return true; }
 };
 
 }  // namespace ef

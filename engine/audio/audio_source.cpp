@@ -29,7 +29,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
 
 void AudioSource::onCreated() {
     if (!clip) return;
-    if (AudioSystem* audio = runtime().system<AudioSystem>()) audio->sound(clip.path);
+    if (AudioSystem* audio = runtime().system<AudioSystem>()) audio->prepare(clip.path);
 }
 
 void AudioSource::onEnabled() {

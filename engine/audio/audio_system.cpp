@@ -13,9 +13,12 @@ AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend
 }
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    const bool wasAudible = backend_ && backend_->audible();
     backend_.reset();
     backend_ = std::move(backend);
     backend_->start(mixer_);
+    if (backend_->audible() != wasAudible)  // silent stand-ins give way to rendered sounds, or back
+        for (auto& [path, s] : sounds_) s.clip.reset();
 }
 
 void AudioSystem::animate(float) { backend_->update(runtime_.time().unscaledDeltaTime()); }
@@ -23,7 +26,7 @@ void AudioSystem::animate(float) { backend_->update(runtime_.time().unscaledDelt
 void AudioSystem::setGroups(SoundGroups groups) {
     groups_ = std::move(groups);
     for (const SoundGroup& g : groups_->all())
-        for (const std::string& path : g.variations) sound(path);
+        for (const std::string& path : g.variations) prepare(path);
 }
 
 const SoundGroups& AudioSystem::groups() {
@@ -76,17 +79,31 @@ void AudioSystem::stop(VoiceId voice, const std::string& clipPath) {
     mixer_.stop(voice);
 }
 
-std::shared_ptr<const SoundClip> AudioSystem::sound(const std::string& path) {
-    auto it = sounds_.find(path);
-    if (it != sounds_.end()) return it->second;
-    std::shared_ptr<const SoundClip> clip;
-    try {
-        clip = std::make_shared<const SoundClip>(synthesize(SoundDefinition::load(path)));
-    } catch (const ContentError& e) {
-        log::error(e.what(), "audio");
+AudioSystem::Sound& AudioSystem::entry(const std::string& path) {
+    auto [it, added] = sounds_.try_emplace(path);
+    if (added) {
+        try {
+            it->second.definition = SoundDefinition::load(path);
+        } catch (const ContentError& e) {
+            log::error(e.what(), "audio");
+        }
     }
-    sounds_.emplace(path, clip);
+    return it->second;
+}
+
+SoundClip AudioSystem::render(const SoundDefinition& definition) const {
+    if (!backend_->audible()) return silentClip(definition);
+    if (cache_)
+        if (std::optional<SoundClip> cached = cache_->load(definition)) return std::move(*cached);
+    SoundClip clip = synthesize(definition);
+    if (cache_) cache_->store(definition, clip);
     return clip;
+}
+
+std::shared_ptr<const SoundClip> AudioSystem::sound(const std::string& path) {
+    Sound& s = entry(path);
+    if (!s.clip && s.definition) s.clip = std::make_shared<const SoundClip>(render(*s.definition));
+    return s.clip;
 }
 
 void AudioSystem::record(AudioEvent::Kind kind, std::string group, std::string clip, float volume) {

@@ -1,11 +1,13 @@
 #pragma once
-// Audio: the mixer and its backend, the synthesised sounds (made once per
-// file), the named sound groups and the global pause. Audio plays in real
-// time: the time scale does not touch it.
+// Audio: the mixer and its backend, the synthesised sounds (read once per
+// file, rendered on first play, silent where the backend is not audible, kept
+// in an optional disk cache), the named sound groups and the global pause.
+// Audio plays in real time: the time scale does not touch it.
 //
 //   runtime.addSystem(std::make_unique<AudioSystem>(runtime));       // headless
 //   runtime.system<AudioSystem>()->setBackend(std::make_unique<SdlAudioDevice>());  // desktop
 //   runtime.system<AudioSystem>()->playGroup("jump");
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sound_cache.h"
+#include "engine/audio/sound_definition.h"
 #include "engine/audio/sound_groups.h"
 #include "engine/core/system.h"
 
@@ -49,13 +53,23 @@ public:
     bool isPlaying(VoiceId voice) const { return mixer_.isPlaying(voice); }
     void setVolume(VoiceId voice, float volume) { mixer_.setVolume(voice, volume); }
 
-    // The sound made from a file, synthesised on first use; null (error logged) when the file is bad.
+    // Reads a sound's file ahead of its first play, so a bad file is logged early.
+    void prepare(const std::string& path) { entry(path); }
+    // The sound made from a file, rendered on first use; null (error logged) when the file is bad.
     std::shared_ptr<const SoundClip> sound(const std::string& path);
+    // Rendered sounds are kept in (and read back from) this folder.
+    void setCache(std::filesystem::path dir) { cache_.emplace(std::move(dir)); }
 
     AudioBackend& backend() { return *backend_; }
     Mixer& mixer() { return mixer_; }
 
 private:
+    struct Sound {
+        std::optional<SoundDefinition> definition;  // empty: the file is bad
+        std::shared_ptr<const SoundClip> clip;      // empty until first played
+    };
+    Sound& entry(const std::string& path);
+    SoundClip render(const SoundDefinition& definition) const;
     const SoundGroups& groups();
     void record(AudioEvent::Kind kind, std::string group, std::string clip, float volume);
 
@@ -63,7 +77,8 @@ private:
     Mixer mixer_;  // declared before the backend, which may still be pulling from it while it closes
     std::unique_ptr<AudioBackend> backend_;
     std::optional<SoundGroups> groups_;
-    std::unordered_map<std::string, std::shared_ptr<const SoundClip>> sounds_;
+    std::unordered_map<std::string, Sound> sounds_;
+    std::optional<SoundCache> cache_;
 };
 
 }  // namespace ef

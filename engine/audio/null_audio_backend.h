@@ -13,6 +13,7 @@ public:
     void start(Mixer& mixer) override { mixer_ = &mixer; }
     void update(double realSeconds) override;
     void record(const AudioEvent& event) override { events_.push_back(event); }
+    bool audible() const override { return false; }
 
     const std::vector<AudioEvent>& events() const { return events_; }
     // Plays of a group or of a clip, by name.

@@ -14,6 +14,12 @@ namespace {
 using nlohmann::json;
 namespace c = content;
 
+std::uint64_t fingerprintOf(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
 Wave readWave(const json& j, std::string_view where) {
     static const std::map<std::string, Wave, std::less<>> waves{
         {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
@@ -171,6 +177,7 @@ bool noteFrequency(std::string_view note, float& hz) {
 SoundDefinition SoundDefinition::fromJson(const nlohmann::json& file, std::string source) {
     SoundDefinition def;
     def.source = std::move(source);
+    def.fingerprint = fingerprintOf(file.dump());
     try {
         c::checkHeader(file, "ef-sound");
         c::onlyKeys(file, {"format", "version", "gain", "length", "loop", "seed", "tones", "sequence"}, "");

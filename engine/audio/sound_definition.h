@@ -42,6 +42,8 @@ struct SoundDefinition {
     bool loop = false; // a loop: tails past the length wrap to the start
     std::uint32_t seed = 1;
     std::vector<Tone> tones;
+    // A hash of the definition's content (FNV-1a of its JSON), for caches of what it renders to.
+    std::uint64_t fingerprint = 0;
 
     // Throws ContentError naming `source` and the place of the fault.
     static SoundDefinition fromJson(const nlohmann::json& file, std::string source);

@@ -77,7 +77,7 @@ void renderTone(const Tone& tone, std::uint32_t seed, bool wrap, std::vector<flo
 
 }  // namespace
 
-SoundClip synthesize(const SoundDefinition& def) {
+SoundClip silentClip(const SoundDefinition& def) {
     float length = def.length;
     if (length <= 0)
         for (const Tone& t : def.tones) length = std::max(length, t.end());
@@ -87,6 +87,11 @@ SoundClip synthesize(const SoundDefinition& def) {
     // Nearest sample: a loop's length must not gain a sample from float rounding.
     auto count = static_cast<std::size_t>(std::max(1L, std::lround(static_cast<double>(length) * SoundClip::kSampleRate)));
     clip.samples.assign(count, 0.0f);
+    return clip;
+}
+
+SoundClip synthesize(const SoundDefinition& def) {
+    SoundClip clip = silentClip(def);
     for (std::size_t i = 0; i < def.tones.size(); ++i)
         renderTone(def.tones[i], def.seed * 2654435761u + static_cast<std::uint32_t>(i), def.loop, clip.samples);
     for (float& s : clip.samples) s = std::clamp(s * def.gain, -1.0f, 1.0f);

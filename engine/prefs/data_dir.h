@@ -1,5 +1,5 @@
 #pragma once
-// The folder of the player's data (progress, settings, log).
+// The folders of the player's data (progress, settings, log) and of the game's cache.
 #include <filesystem>
 
 namespace ef {
@@ -7,5 +7,9 @@ namespace ef {
 // $XDG_DATA_HOME/emberfrost, else ~/.local/share/emberfrost. Throws
 // std::runtime_error when neither XDG_DATA_HOME (absolute) nor HOME is set.
 std::filesystem::path defaultDataDir();
+
+// $XDG_CACHE_HOME/emberfrost, else ~/.cache/emberfrost: what can be made again
+// (rendered sounds). Empty when neither is set.
+std::filesystem::path defaultCacheDir();
 
 }  // namespace ef

@@ -18,6 +18,7 @@ public:
     void start(Mixer& mixer) override;
     void update(double realSeconds) override;
     bool open() const { return device_ != 0; }
+    bool audible() const override { return open(); }
 
 private:
     static void fill(void* self, std::uint8_t* stream, int bytes);

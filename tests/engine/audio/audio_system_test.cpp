@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -154,6 +158,49 @@ TEST_F(AudioTest, ASwappedInBackendTakesOverPlayingVoices) {
     EXPECT_FALSE(click.isPlaying());  // the new backend moves the voices on
     click.play();
     EXPECT_EQ(second->plays("sounds/click.json"), 1);
+}
+
+// A backend someone hears: sounds are rendered for it.
+struct AudibleBackend : NullAudioBackend {
+    bool audible() const override { return true; }
+};
+
+TEST_F(AudioTest, SoundsRenderOnlyForAnAudibleBackendAndComeBackFromTheCache) {
+    const std::string clip = "sounds/click.json";
+    const SoundClip rendered = synthesize(SoundDefinition::load(clip));
+    auto silent = audio->sound(clip);
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->samples, std::vector<float>(rendered.samples.size(), 0.0f));  // same length, no work
+
+    const std::filesystem::path dir = testing::TempDir() + "sound-cache";
+    std::filesystem::remove_all(dir);
+    audio->setCache(dir);
+    audio->setBackend(std::make_unique<AudibleBackend>());
+    EXPECT_EQ(audio->sound(clip)->samples, rendered.samples);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    const std::filesystem::path file = std::filesystem::directory_iterator(dir)->path();
+
+    auto later = [&] {
+        Runtime run;
+        auto& other = run.addSystem(std::make_unique<AudioSystem>(run, std::make_unique<AudibleBackend>()));
+        other.setCache(dir);
+        return other.sound(clip)->samples;
+    };
+    // A later run reads the file back (a marked last sample shows it was read, not rendered).
+    const float mark = 0.25f;
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-static_cast<std::streamoff>(sizeof mark), std::ios::end);
+        f.write(reinterpret_cast<const char*>(&mark), sizeof mark);
+    }
+    std::vector<float> marked = rendered.samples;
+    marked.back() = mark;
+    EXPECT_EQ(later(), marked);
+    // A damaged file is rendered and written again.
+    std::filesystem::resize_file(file, 100);
+    EXPECT_EQ(later(), rendered.samples);
+    EXPECT_GT(std::filesystem::file_size(file), rendered.samples.size() * sizeof(float));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

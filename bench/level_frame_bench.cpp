@@ -1,10 +1,15 @@
-// Easy level 1 headless: one full runtime frame while its winning input script
-// plays (input, hooks, physics with reports, animation, audio, UI, drawing into
-// a null renderer) against the bare Box2D step of the same world, and whole
-// replays as simulated frames per second.
+// Every shipped level headless: one full runtime frame while the level's winning
+// input script plays (input, hooks, physics with reports, animation, audio, UI)
+// against the bare Box2D step of the same world; the level's tree build against
+// a bare JSON parse of its file; whole replays as simulated frames per second;
+// and the game's cold start to its first frame, headless and in a window.
+// A replay that no longer wins fails its benchmark: a ratio of a lost level
+// measures nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +17,9 @@
 #include <vector>
 
 #include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "app/emberfrost/game_systems.h"
 #include "app/emberfrost/level_script_conditions.h"
@@ -31,6 +39,8 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
+#include "game/level/input_manager.h"
+#include "game/level/level_probe.h"
 #include "game/publisher/game_entry.h"
 
 namespace {
@@ -38,19 +48,35 @@ namespace {
 using namespace ef;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kScene = "easy-01";
 
-std::string solution() {
-    std::ifstream in(std::string(EF_CONTENT_DIR) + "/solutions/easy-01.replay");
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-// The game's headless set-up with the level loaded and its solution playing.
+struct LevelScene {
+    std::string name;
+    std::string file;  // content path of the map
+};
+
+// The level scenes of the scene list that ship with a solution.
+std::vector<LevelScene> shippedLevels() {
+    const auto list = nlohmann::json::parse(readText(std::string(EF_CONTENT_DIR) + "/scenes.json"));
+    std::vector<LevelScene> levels;
+    for (const auto& s : list.at("scenes")) {
+        const std::string name = s.at("name");
+        if (std::filesystem::exists(std::string(EF_CONTENT_DIR) + "/solutions/" + name + ".replay"))
+            levels.push_back({name, s.at("file")});
+    }
+    return levels;
+}
+
+// The game's headless set-up with a level loaded and its solution playing.
 class Level {
 public:
-    Level() : loader_(EF_CONTENT_DIR) {
+    explicit Level(std::string scene) : scene_(std::move(scene)), loader_(EF_CONTENT_DIR) {
         log::configure(log::Level::Error, "");
         ContentPaths::setRoot(EF_CONTENT_DIR);
         PrefStore::setCurrent(&prefs_);
@@ -63,19 +89,29 @@ public:
         game::GameEntry::Configure(game::FrameworkSettings{}, nullptr);
         game::GameEntry::CreateWithoutStartupCheck(runtime_);
         driver_ = std::make_unique<app::UiScriptDriver>(*ui_);
+        solution_ = readText(std::string(EF_CONTENT_DIR) + "/solutions/" + scene_ + ".replay");
         restart();
     }
     ~Level() { PrefStore::setCurrent(nullptr); }
 
-    // Loads the level again with the script from its start.
+    // Loads the level again with the script from its start, as a fresh process
+    // would: the class-wide input flag is never reset by a scene load.
     void restart() {
-        player_ = std::make_unique<app::ScriptPlayer>(runtime_, parseInputScript(solution(), "easy-01.replay"), *driver_, conditions_);
-        prefs_.setInt("saveEasyModeScence", 1);
-        runtime_.scenes().loadScene(kScene);
+        game::InputManager::fire = false;
+        player_ = std::make_unique<app::ScriptPlayer>(runtime_, parseInputScript(solution_, scene_ + ".replay"), *driver_,
+                                                      conditions_);
+        runtime_.scenes().loadScene(scene_);
         frames_ = 0;
     }
     // The script has played out (its last line asks to quit).
     bool done() const { return player_->finished(); }
+    // Empty when the level was won without a death, else what went wrong.
+    std::string verdict() {
+        const game::LevelState s = game::probeLevel(runtime_);
+        if (player_->failed()) return scene_ + ": the solution's script failed";
+        if (!s.won || s.deaths > 0) return scene_ + ": the solution no longer wins: " + game::formatLevelState(s);
+        return {};
+    }
     void frame() {
         player_->beforeFrame(kFrame);
         runtime_.frame(kFrame);
@@ -96,6 +132,7 @@ public:
     }
 
 private:
+    std::string scene_;
     PrefStore prefs_;
     Runtime runtime_;
     SceneLoader loader_;
@@ -103,6 +140,7 @@ private:
     std::unique_ptr<app::UiScriptDriver> driver_;
     app::LevelScriptConditions conditions_{runtime_};
     std::unique_ptr<app::ScriptPlayer> player_;
+    std::string solution_;
     long frames_ = 0;
 };
 
@@ -159,33 +197,46 @@ private:
 
 constexpr int kWarmUp = 120;
 
-// One runtime frame of the level while the solution plays; the level starts
-// again (untimed) when the script has played out.
-void BM_Easy01Frame(benchmark::State& state) {
-    Level level;
+// Plays the level on; at the script's end checks the win and starts again.
+// False (the benchmark skipped with the reason) when the level was lost.
+bool advance(Level& level, benchmark::State& state) {
+    if (level.done()) {
+        if (std::string why = level.verdict(); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            return false;
+        }
+        level.restart();
+    }
+    level.frame();
+    return true;
+}
+
+// One runtime frame of the level while its solution plays; restarts are untimed.
+void levelFrame(benchmark::State& state, const std::string& scene) {
+    Level level(scene);
     for (int i = 0; i < kWarmUp; ++i) level.frame();
     for (auto _ : state) {
         if (level.done()) {
             state.PauseTiming();
-            level.restart();
+            const bool won = advance(level, state);
             state.ResumeTiming();
+            if (!won) break;
+            continue;
         }
         level.frame();
     }
 }
-BENCHMARK(BM_Easy01Frame);
 
-void BM_Easy01BareBox2DStep(benchmark::State& state) {
-    Level level;
+void bareStep(benchmark::State& state, const std::string& scene) {
+    Level level(scene);
     BareWorld bare(level);
     for (int i = 0; i < kWarmUp; ++i) bare.step();
     for (auto _ : state) bare.step();
 }
-BENCHMARK(BM_Easy01BareBox2DStep);
 
 // Both interleaved in one run, so the ratio sees the same machine state.
-void BM_Easy01FrameToBareStepRatio(benchmark::State& state) {
-    Level level;
+void frameToBareStep(benchmark::State& state, const std::string& scene) {
+    Level level(scene);
     BareWorld bare(level);
     for (int i = 0; i < kWarmUp; ++i) {
         level.frame();
@@ -194,28 +245,100 @@ void BM_Easy01FrameToBareStepRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration frameTime{}, stepTime{};
     for (auto _ : state) {
-        if (level.done()) level.restart();
         const auto t0 = Clock::now();
-        level.frame();
+        if (!advance(level, state)) break;
         const auto t1 = Clock::now();
         bare.step();
         const auto t2 = Clock::now();
         frameTime += t1 - t0;
         stepTime += t2 - t1;
     }
-    state.counters["ratio"] = static_cast<double>(frameTime.count()) / static_cast<double>(stepTime.count());
+    if (stepTime.count() > 0)
+        state.counters["ratio"] = static_cast<double>(frameTime.count()) / static_cast<double>(stepTime.count());
 }
-BENCHMARK(BM_Easy01FrameToBareStepRatio);
 
 // Whole replays from the level's start: simulated frames per second of real time.
-void BM_Easy01SimulatedFramesPerSecond(benchmark::State& state) {
-    Level level;
+void simulatedFramesPerSecond(benchmark::State& state, const std::string& scene) {
+    Level level(scene);
     long frames = 0;
-    for (auto _ : state) frames += level.replay();
+    for (auto _ : state) {
+        frames += level.replay();
+        if (std::string why = level.verdict(); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Easy01SimulatedFramesPerSecond)->Unit(benchmark::kMillisecond);
+
+// The level's object tree built from its file (templates cached, as in the
+// game) against a bare JSON parse of the same text, interleaved.
+void treeBuildToBareParse(benchmark::State& state, const LevelScene& scene) {
+    log::configure(log::Level::Error, "");
+    game::registerAllComponents();
+    SceneLoader loader(EF_CONTENT_DIR);
+    const std::string text = readText(std::string(EF_CONTENT_DIR) + "/" + scene.file);
+    loader.loadSceneText(scene.file, text);  // warms the template cache
+    using Clock = std::chrono::steady_clock;
+    Clock::duration buildTime{}, parseTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(loader.loadSceneText(scene.file, text));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
+        const auto t2 = Clock::now();
+        buildTime += t1 - t0;
+        parseTime += t2 - t1;
+    }
+    state.counters["ratio"] = static_cast<double>(buildTime.count()) / static_cast<double>(parseTime.count());
+}
+
+// The game started as a player starts it, to the end of its first frame of
+// easy level 1: headless, and in a window (SDL's offscreen video driver).
+void coldStart(benchmark::State& state, bool window) {
+    const std::string data = std::filesystem::temp_directory_path() / "ef-bench-cold-start";
+    std::vector<std::string> args{EF_GAME_EXECUTABLE, "--frames", "1", "--scene", "easy-01", "--data-dir", data,
+                                  "--log-level", "error"};
+    if (!window) args.insert(args.begin() + 1, "--headless");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (window) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the game");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not exit cleanly");
+            break;
+        }
+    }
+    std::filesystem::remove_all(data);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const LevelScene& level : shippedLevels()) {
+        benchmark::RegisterBenchmark(("Frame/" + level.name).c_str(), levelFrame, level.name);
+        benchmark::RegisterBenchmark(("BareBox2DStep/" + level.name).c_str(), bareStep, level.name);
+        benchmark::RegisterBenchmark(("FrameToBareStepRatio/" + level.name).c_str(), frameToBareStep, level.name);
+        benchmark::RegisterBenchmark(("SimulatedFramesPerSecond/" + level.name).c_str(), simulatedFramesPerSecond, level.name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TreeBuildToBareParseRatio/" + level.name).c_str(), treeBuildToBareParse, level);
+    }
+    benchmark::RegisterBenchmark("ColdStart/headless", coldStart, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ColdStart/window", coldStart, true)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

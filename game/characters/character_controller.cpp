@@ -239,7 +239,7 @@ void CharacterController<Derived>::onTriggerEnter(Collider2D& other) {
 
 template <class Derived>
 void CharacterController<Derived>::ride(Object& other) {
-    if (transform().parent() != &other.transform()) transform().setParent(&other.transform(), true);
+    if (transform().parent() != &other.transform() && mayRide(other)) transform().setParent(&other.transform(), true);
 }
 
 template <class Derived>

@@ -80,6 +80,9 @@ protected:
 
     float playerSpeed_ = kSpeed;
 
+    // Whether landing on `other` makes the character ride it (become its child).
+    virtual bool mayRide(const Object& other) const { return true; }
+
 private:
     static bool hasInput();
     Derived& self() { return static_cast<Derived&>(*this); }

@@ -5,6 +5,7 @@
 #include "engine/physics/body2d.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/animator_names.h"
+#include "net/protocol/limits.h"
 
 namespace ef::game {
 namespace {
@@ -35,11 +36,14 @@ void controllerPlayer::onStart() {
     playerSpeed_ = playerSpeed;
 }
 
-void controllerPlayer::onFrame() {
+bool controllerPlayer::drivenHere() const {
     const net::Client* c = client();
-    const bool mine = view_ && view_->isMine();
-    if (!mine && c && c->isConnected()) return;
-    if (mine) ProcessInputs();
+    return (view_ && view_->isMine()) || !c || !c->isConnected();
+}
+
+void controllerPlayer::onFrame() {
+    if (!drivenHere()) return;
+    if (view_ && view_->isMine()) ProcessInputs();
     Animator* a = animator.get();
     if (a && a->isName(kRunState) && input().buttonDown(Button::Fire2)) a->setTrigger(kJumpTrigger);
     readHorizontalKeys();
@@ -71,6 +75,24 @@ void controllerPlayer::readHorizontalKeys() {
         run = false;
     }
     if (a) a->setBool(anim::kIsRun, run);
+}
+
+void controllerPlayer::onCollisionBegin(const Collision2D& c) {
+    if (drivenHere()) Networked<FireController>::onCollisionBegin(c);
+}
+
+void controllerPlayer::onCollisionContinue(const Collision2D& c) {
+    if (drivenHere()) Networked<FireController>::onCollisionContinue(c);
+}
+
+void controllerPlayer::onCollisionEnd(const Collision2D& c) {
+    if (drivenHere()) Networked<FireController>::onCollisionEnd(c);
+}
+
+// An object another device created moves by that device's stream, not by contacts here.
+bool controllerPlayer::mayRide(const Object& other) const {
+    const NetView* view = other.getComponent<NetView>();
+    return !view || view->id() < net::kViewIdsPerParticipant || view->isMine();
 }
 
 void controllerPlayer::onPhysicsStep() {

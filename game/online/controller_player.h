@@ -4,6 +4,10 @@
 // arrow keys of the owning device, with no hazards, death or door. The owned
 // copy records itself in LocalPlayerInstance; every copy survives scene loads.
 // Its state is three booleans: IsFiring, IsFiring again, die.
+//
+// Copies owned elsewhere follow their stream and take no contacts, and the
+// owned copy stands on another device's copy without riding it: neither
+// character ever becomes a child of an object another device moves.
 #include "engine/core/math.h"
 #include "game/characters/fire_controller.h"
 #include "game/online/networked.h"
@@ -37,10 +41,18 @@ public:
     void onPhysicsStep() override;
     void onLateFrame() override;
     void onTriggerEnter(Collider2D&) override {}
+    void onCollisionBegin(const Collision2D& c) override;
+    void onCollisionContinue(const Collision2D& c) override;
+    void onCollisionEnd(const Collision2D& c) override;
 
     Vec2 moveInput() const { return move; }
 
+protected:
+    bool mayRide(const Object& other) const override;
+
 private:
+    // Owned here, or every copy reads the input while not connected.
+    bool drivenHere() const;
     void readHorizontalKeys();
 
     Ref<Animator> animator;

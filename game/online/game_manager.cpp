@@ -8,12 +8,13 @@
 
 namespace ef::game {
 namespace {
-constexpr Vec3 kSpawnPosition{0, 5, 0};
+constexpr Vec3 kMasterSpawnPosition{0, 5, 0};
 }
 
 void gameManager::describe(ClassBuilder<gameManager>& c) {
     c.field("playerPrefab", &gameManager::playerPrefab)
         .field("playerSpwanPoint", &gameManager::playerSpwanPoint)
+        .field("secondSpawnPoint", &gameManager::secondSpawnPoint)
         .method("LoadArena", &gameManager::LoadArena)
         .method("LeaveRoom", &gameManager::LeaveRoom);
 }
@@ -38,8 +39,10 @@ void gameManager::createLocalPlayer() {
         log::error("gameManager: the character template reference is missing; set playerPrefab on the game manager object");
         return;
     }
-    client()->instantiate(playerPrefab.tree->objects.front().name, {kSpawnPosition.x, kSpawnPosition.y, kSpawnPosition.z},
-                          net::Quat{}, 0);
+    net::Client* c = client();
+    const Object* point = secondSpawnPoint.get();
+    const Vec3 at = c->isMaster() || !point ? kMasterSpawnPosition : point->transform().position();
+    c->instantiate(playerPrefab.tree->objects.front().name, {at.x, at.y, at.z}, net::Quat{}, 0);
 }
 
 void gameManager::onParticipantEntered(const net::Participant& participant) {

@@ -90,12 +90,18 @@ void NetObjects::createObject(const net::CreateInfo& info) {
     runtime_.destroy(holder);
 }
 
+// Networked objects attached to the one that goes stay: they have views of their own.
 void NetObjects::destroyObject(net::ViewId view) {
-    if (NetView* v = find(view)) {
-        views_.erase(view);
-        log::info("removed " + v->object().name() + ", " + viewName(view) + ", at " + where(v->object()), kTag);
-        runtime_.destroy(v->object());
-    }
+    NetView* v = find(view);
+    if (!v) return;
+    views_.erase(view);
+    Object& object = v->object();
+    log::info("removed " + object.name() + ", " + viewName(view) + ", at " + where(object), kTag);
+    std::vector<Transform*> attached;
+    for (Transform* child : object.transform().children())
+        if (child->object().getComponent<NetView>()) attached.push_back(child);
+    for (Transform* child : attached) child->setParent(nullptr, true);
+    runtime_.destroy(object);
 }
 
 void NetObjects::remoteCall(const net::RemoteCall& call) {

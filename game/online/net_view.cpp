@@ -48,11 +48,14 @@ void NetView::onCreated() {
     if (registered_ && !observed.empty()) s->client().observe(id());
 }
 
+// An object of this device's that goes (with its scene, or with an object it
+// was attached to) goes on every device and from the room's buffer too.
 void NetView::onDestroyed() {
     if (!registered_) return;
     if (OnlineService* s = service()) {
         s->objects().remove(*this);
         s->client().unobserve(id());
+        if (s->client().isMine(id())) s->client().destroy(id());
     }
 }
 

@@ -2,22 +2,12 @@
 // scripts: the lobby, the match start, characters at their start points, toxic
 // areas that remove each character on both devices (the master judges the
 // guest's character by its copy, which must follow), and leaving.
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <regex>
-#include <string>
 
-#include "tests/child_process.h"
+#include "tests/game/online/e2e_fixture.h"
 
+namespace ef::test {
 namespace {
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using ef::test::Process;
-using std::chrono::seconds;
 
 // The x of the last "removed NAME, view N, at (x, y)" line.
 float removedAtX(const std::string& log, const std::string& what) {
@@ -28,46 +18,16 @@ float removedAtX(const std::string& log, const std::string& what) {
     return x;
 }
 
-class OnlineEndToEnd : public ::testing::Test {
-protected:
-    OnlineEndToEnd() : dir(fs::temp_directory_path() / ("ef-online-e2e-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~OnlineEndToEnd() override { fs::remove_all(dir); }
-
-    std::unique_ptr<Process> game(const std::string& name, const std::string& port) {
-        fs::create_directories(dir / name);
-        return std::make_unique<Process>(
-            std::vector<std::string>{EF_GAME_BIN, "--headless", "--realtime", "--scene", "Lobby", "--server",
-                                     "127.0.0.1:" + port, "--data-dir", (dir / name).string(), "--replay",
-                                     std::string(EF_TEST_DATA_DIR) + "/e2e/" + name + ".script"},
-            dir / (name + ".out"));
-    }
-
-    fs::path dir;
-};
-
 TEST_F(OnlineEndToEnd, TwoDevicesMeetPlayAndLeave) {
-    {
-        Process help({EF_GAME_BIN, "--help"}, dir / "help.out");
-        help.wait(Clock::now() + seconds(10));
-        if (help.output().find("--realtime") == std::string::npos)
-            GTEST_SKIP() << "the game executable has no --realtime (paced headless frames) yet";
-    }
     const auto deadline = Clock::now() + seconds(90);
-    Process server({EF_SERVER_BIN, "--port", "0", "--stats-interval", "0"}, dir / "server.out");
-    ASSERT_TRUE(server.started());
-    ASSERT_TRUE(server.waitFor("serving on 127.0.0.1:", Clock::now() + seconds(10))) << server.output();
-    std::smatch m;
-    const std::string serving = server.output();
-    ASSERT_TRUE(std::regex_search(serving, m, std::regex("serving on 127\\.0\\.0\\.1:([0-9]+)")));
-    const std::string port = m[1].str();
+    std::string port = "0";
+    auto service = server(port);
+    ASSERT_NE(port, "0") << service->output();
 
     // The second device starts once the first one is in its room.
-    auto master = game("master", port);
+    auto master = game("master", port, "Lobby");
     ASSERT_TRUE(master->waitFor("in room Duo as participant 1", Clock::now() + seconds(20))) << master->output();
-    auto guest = game("guest", port);
+    auto guest = game("guest", port, "Lobby");
     ASSERT_TRUE(guest->waitFor("in room Duo as participant 2", Clock::now() + seconds(20))) << guest->output();
 
     EXPECT_EQ(master->wait(deadline), 0);
@@ -92,3 +52,4 @@ TEST_F(OnlineEndToEnd, TwoDevicesMeetPlayAndLeave) {
 }
 
 }  // namespace
+}  // namespace ef::test

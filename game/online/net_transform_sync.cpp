@@ -44,8 +44,17 @@ void NetTransformSync::onStart() {
     }
 }
 
+// A kinematic copy keeps no velocity of its own (a remote jump sets one):
+// nothing pulls it back, so it would drift away from the stream it follows.
+void NetTransformSync::holdStill() {
+    auto* body = object().getComponent<Body2D>();
+    if (body && body->isKinematic()) body->setVelocity({0, 0});
+}
+
 void NetTransformSync::onFrame() {
-    if (!received_ || !remoteCopy()) return;
+    if (!remoteCopy()) return;
+    if (remoteKinematic) holdStill();
+    if (!received_) return;
     const Vec3 now = transform().position();
     const float share = std::min(1.0f, smoothing * gameTime().deltaTime());
     const bool far = (target_ - now).length() > snapDistance;

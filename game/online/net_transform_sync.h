@@ -3,7 +3,8 @@
 // position and rotation; the other copies ease toward the last values they
 // received (a share `smoothing` × frame time of the way each frame, at once
 // when farther than `snapDistance`). Their 2D body turns kinematic when
-// `remoteKinematic` is set, so that only the owner's physics moves them.
+// `remoteKinematic` is set, so that only the owner's physics moves them; a
+// velocity set on such a copy (a remote jump) is cleared before it can move it.
 // Observed by the view like any other component (NetView::observed).
 #include "engine/core/math.h"
 #include "game/online/networked.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     bool remoteCopy() const;
+    void holdStill();
 
     Vec3 target_;
     Quat targetRotation_;

@@ -1,6 +1,7 @@
 #include "engine/physics/body2d.h"
 #include "game/online/controller_player.h"
 #include "game/online/jump_and_run_movement1.h"
+#include "game/online/net_transform_sync.h"
 #include "game/online/net_values.h"
 #include "game/online/player_movement.h"
 #include "tests/game/online/online_fixture.h"
@@ -79,9 +80,15 @@ TEST_F(CharacterTest, OtherCopiesFollowTheirOwnerAndNotTheKeyboard) {
     EXPECT_EQ(body(copy).velocity(), (Vec2{0, 0}));
     EXPECT_EQ(callsNamed(other, "dojump"), 0);
 
-    // A jump from the owner acts on the copy, whatever its state.
+    // A still owner's jump reaches the copy, which stays where the owner's stream puts it
+    // (within a pixel: 1/60 of a unit) instead of drifting up with the jump's speed.
+    const Vec3 owner{4, 0.605f, 0};
+    net::StateStream still = net::StateStream::forReading({toNet(owner), net::Quat{}});
+    copy.object().getComponent<NetTransformSync>()->serializeState(still);
     other.client.call(copy.networkView()->id(), "dojump", net::RpcTarget::All);
-    ASSERT_TRUE(pumpUntil([&] { return body(copy).velocity().y == 6.5f; }));
+    settle(ms(300));
+    EXPECT_NEAR(copy.transform().position().y, owner.y, 1.0f / 60);
+    EXPECT_EQ(body(copy).velocity(), (Vec2{0, 0}));
 
     // With the transform view off, the copy eases a quarter of the way to the received position per frame.
     copy.UseTransformView = false;

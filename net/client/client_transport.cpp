@@ -85,16 +85,13 @@ void ClientTransport::run() {
         finished = true;
     };
     while (!stop_ && !finished) {
-        if (disconnectRequested_ && !disconnecting) {
-            disconnecting = true;
-            giveUp = std::chrono::steady_clock::now() + kDisconnectGrace;
-            enet_peer_disconnect(peer, 0);
-        }
         if (disconnecting && std::chrono::steady_clock::now() > giveUp) {
             enet_peer_reset(peer);
             finish(static_cast<std::uint32_t>(ErrorCode::Closed));
             break;
         }
+        // The request is read before the batch: what was queued before it goes out first.
+        const bool disconnectNow = disconnectRequested_ && !disconnecting;
         {
             std::lock_guard lock(mutex_);
             batch.swap(outgoing_);
@@ -104,6 +101,11 @@ void ClientTransport::run() {
                 if (ENetPacket* packet = makePacket(channel, bytes))
                     if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
         batch.clear();
+        if (disconnectNow) {
+            disconnecting = true;
+            giveUp = std::chrono::steady_clock::now() + kDisconnectGrace;
+            enet_peer_disconnect_later(peer, 0);  // once everything queued is delivered
+        }
         ENetEvent event;
         int result = enet_host_service(host, &event, 1);
         // Every event returned is handled, so that no received packet is left behind.

@@ -32,7 +32,8 @@ public:
     bool start(const std::string& host, std::uint16_t port, int timeoutMs);
     // Queues messages; the network thread sends them on its next turn.
     void send(std::vector<std::pair<std::uint8_t, Bytes>>& messages);
-    // Asks for a graceful disconnect; a Disconnected event follows.
+    // Asks for a graceful disconnect once the messages queued so far are
+    // delivered (or a second has passed); a Disconnected event follows.
     void disconnect();
     // Moves the events that arrived since the last call into `out`.
     void poll(std::vector<TransportEvent>& out);

@@ -135,6 +135,24 @@ TEST_F(ClientTest, HugeAndWholeFloatsArriveAsFloats) {
     EXPECT_FALSE(a.rec.has("disconnected protocol error") || b.rec.has("disconnected protocol error"));
 }
 
+// Messages sent right before a disconnect still go out, in order, before it.
+TEST_F(ClientTest, DisconnectDeliversWhatWasSentBeforeIt) {
+    Peer& a = peer();
+    Peer& b = peer();
+    connect(a, "a");
+    connect(b, "b");
+    createRoom(a, "r");
+    joinRoom(b, "r");
+    constexpr ViewId kCoordinator = 1;
+    for (std::int32_t i = 0; i < 20; ++i)
+        ASSERT_TRUE(a.client.call(kCoordinator, "RPC_NewHealth", RpcTarget::Others, {i}));
+    a.client.disconnect();
+    ASSERT_TRUE(pump([&] { return a.rec.has("disconnected closed"); }));
+    ASSERT_TRUE(pump([&] { return b.client.playerCount() == 1; }));
+    ASSERT_EQ(b.rec.calls.size(), 20u);
+    for (std::int32_t i = 0; i < 20; ++i) EXPECT_EQ(b.rec.calls[i].args, std::vector<Value>{i});
+}
+
 TEST_F(ClientTest, ObjectsStreamStateAndFollowTheirOwners) {
     Peer& a = peer();
     Peer& b = peer();

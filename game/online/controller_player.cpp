@@ -5,6 +5,7 @@
 #include "engine/physics/body2d.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/animator_names.h"
+#include "game/online/match_controls.h"
 #include "net/protocol/limits.h"
 
 namespace ef::game {
@@ -48,7 +49,7 @@ void controllerPlayer::onFrame() {
     if (a && a->isName(kRunState) && input().buttonDown(Button::Fire2)) a->setTrigger(kJumpTrigger);
     readHorizontalKeys();
     Body2D* b = body.get();
-    if (input().key(Key::UpArrow) && ground) {
+    if ((input().key(Key::UpArrow) || MatchControls::jump()) && ground) {
         ground = false;
         transform().setParent(nullptr, true);
         if (b) b->setVelocity({0, kJumpSpeed});
@@ -64,10 +65,10 @@ void controllerPlayer::ProcessInputs() {
 void controllerPlayer::readHorizontalKeys() {
     Animator* a = animator.get();
     bool run = true;
-    if (input().key(Key::LeftArrow)) {
+    if (input().key(Key::LeftArrow) || MatchControls::left()) {
         move = {-1, 0};
         if (facingRight()) flip();
-    } else if (input().key(Key::RightArrow)) {
+    } else if (input().key(Key::RightArrow) || MatchControls::right()) {
         move = {1, 0};
         if (!facingRight()) flip();
     } else {

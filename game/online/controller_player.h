@@ -1,9 +1,10 @@
 #pragma once
 // The quick-match path's networked character: the fire character's controller
 // (its movement step, flip and collision rules, tags included) driven by the
-// arrow keys of the owning device, with no hazards, death or door. The owned
-// copy records itself in LocalPlayerInstance; every copy survives scene loads.
-// Its state is three booleans: IsFiring, IsFiring again, die.
+// arrow keys or the scene's MatchControls of the owning device, with no
+// hazards, death or door. The owned copy records itself in
+// LocalPlayerInstance; every copy survives scene loads. Its state is three
+// booleans: IsFiring, IsFiring again, die.
 //
 // Copies owned elsewhere follow their stream and take no contacts, and the
 // owned copy stands on another device's copy without riding it: neither

@@ -1,5 +1,6 @@
 #include "game/online/current_room_canvas.h"
 
+#include "engine/ui/ui_button.h"
 #include "game/online/online_names.h"
 
 namespace ef::game {
@@ -8,12 +9,20 @@ void CurrentRoomCanvas::describe(ClassBuilder<CurrentRoomCanvas>& c) {
     c.method("OnClickStartSync", &CurrentRoomCanvas::OnClickStartSync)
         .method("OnClickStartDelayed", &CurrentRoomCanvas::OnClickStartDelayed)
         .method("SLNVRed", &CurrentRoomCanvas::SLNVRed)
-        .method("SLNVBlue", &CurrentRoomCanvas::SLNVBlue);
+        .method("SLNVBlue", &CurrentRoomCanvas::SLNVBlue)
+        .field("masterButtons", &CurrentRoomCanvas::masterButtons);
 }
 
 void CurrentRoomCanvas::onStart() {
     Instance = this;
     red = true;
+}
+
+// The role can move to this device (the master left), so it is read every frame.
+void CurrentRoomCanvas::onFrame() {
+    const bool on = master();
+    for (const Ref<UiButton>& button : masterButtons)
+        if (UiButton* b = button.get()) b->setInteractable(on);
 }
 
 bool CurrentRoomCanvas::master() const {

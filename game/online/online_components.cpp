@@ -11,6 +11,7 @@
 #include "game/online/lobby_canvas.h"
 #include "game/online/lobby_network.h"
 #include "game/online/main_canvas_manager.h"
+#include "game/online/match_controls.h"
 #include "game/online/net_spawner.h"
 #include "game/online/net_transform_sync.h"
 #include "game/online/net_view.h"
@@ -52,6 +53,7 @@ void registerOnlineComponents() {
     r.ensure<PlayerMovement>();
     r.ensure<controllerPlayer>();
     r.ensure<JumpAndRunMovement1>();
+    r.ensure<MatchControls>();
 }
 
 }  // namespace ef::game

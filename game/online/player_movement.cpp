@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/body2d.h"
 #include "game/core/animator_names.h"
+#include "game/online/match_controls.h"
 #include "game/online/net_values.h"
 #include "game/online/online_names.h"
 #include "game/online/rotation_steps.h"
@@ -39,7 +40,7 @@ void PlayerMovement::onFrame() {
 void PlayerMovement::CheckInput() {
     Body2D* body = rb.get();
     if (!body) return;
-    if (input().key(Key::UpArrow) && ground) {
+    if ((input().key(Key::UpArrow) || MatchControls::jump()) && ground) {
         ground = false;
         transform().setParent(nullptr, true);
         view_->rpc(online::kDojump, net::RpcTarget::All);
@@ -47,7 +48,9 @@ void PlayerMovement::CheckInput() {
     Animator* a = anim.get();
     if (a) a->setFloat(anim::kRbY, body->velocity().y);
     const Vec2 before = body->velocity();
-    const float axis = input().axis("Horizontal");
+    const float axis = MatchControls::left()    ? -1.0f
+                       : MatchControls::right() ? 1.0f
+                                                : input().axis("Horizontal");
     const float vx = axis > kAxisDeadZone ? playerSpeed : axis < -kAxisDeadZone ? -playerSpeed : 0.0f;
     if (before.x > kTurnSpeed) transform().setLocalScale({kScale, kScale, 1});
     else if (before.x < -kTurnSpeed) transform().setLocalScale({-kScale, kScale, 1});

@@ -1,7 +1,8 @@
 #pragma once
 // The networked character of the lobby front end ("PlayerRBoy" and
 // "PlayerBGirl"). The owned copy moves from the "Horizontal" axis and jumps on
-// the Up arrow (the jump reaches every copy as "dojump"); the other copies
+// the Up arrow, or from the scene's MatchControls (the jump reaches every copy
+// as "dojump"); the other copies
 // follow the owner. With UseTransformView (the default) the object's
 // NetTransformSync carries the position and this component writes no state;
 // otherwise it sends position, rotation and velocity and eases the other

@@ -99,6 +99,10 @@ TEST_F(MatchTest, RoomButtonsActOnlyOnTheMaster) {
     ASSERT_TRUE(pumpUntil([&] { return host.client.inRoom(); }));
     ASSERT_TRUE(client().joinRoom("Theirs"));
     ASSERT_TRUE(pumpUntil([&] { return client().inRoom(); }));
+    // They show as disabled here, and a click on them does nothing.
+    for (const char* button : {"btnRed", "btnBlue", "btnRoomState", "btnStartSync", "btnStartDelayed"})
+        EXPECT_FALSE(object(button).getComponent<UiButton>()->interactable()) << button;
+    EXPECT_TRUE(object("btnLeaveRoom").getComponent<UiButton>()->interactable());
     for (const char* button : {"btnBlue", "btnRoomState", "btnStartSync", "btnStartDelayed"}) click(button);
     settle();
     EXPECT_EQ(runtime->scenes().activeSceneName(), "Lobby");

@@ -100,6 +100,32 @@ TEST_F(CharacterTest, OtherCopiesFollowTheirOwnerAndNotTheKeyboard) {
     EXPECT_NEAR(copy.transform().position().x, from.x + 0.5f, 1e-4);
 }
 
+// The match scene's on-screen controls steer both kinds of owned character, as the keys do.
+TEST_F(CharacterTest, TheOnScreenControlsSteerTheOwnedCharacters) {
+    auto& quick = mine<controllerPlayer>("QuickPlayer", {-4, 1, 0});
+    auto& lobby = mine<PlayerMovement>("Prefabs/PlayerRBoy", {4, 1, 0});
+    ASSERT_TRUE(landed(quick) && landed(lobby));
+    UiSystem& ui = *runtime->system<UiSystem>();
+    struct Case {
+        const char* button;
+        float quickMove, lobbySpeed;
+    };
+    for (Case c : {Case{"btnA", -1, -3}, Case{"btnD", 1, 3}}) {
+        ui.pressObject(object(c.button), kPointer);
+        frames(2);
+        EXPECT_EQ(quick.moveInput().x, c.quickMove) << c.button;
+        EXPECT_EQ(body(lobby).velocity().x, c.lobbySpeed) << c.button;
+        ui.releaseObject(object(c.button), kPointer);
+        frames(2);
+        EXPECT_EQ(quick.moveInput().x, 0) << c.button;
+    }
+    ui.pressObject(object("btnW"), kPointer);
+    frames(2);
+    EXPECT_GT(body(quick).velocity().y, 0);
+    EXPECT_GT(body(lobby).velocity().y, 0);
+    ui.releaseObject(object("btnW"), kPointer);
+}
+
 TEST_F(CharacterTest, PlayerMovementStateIsPositionRotationVelocityOrNothing) {
     auto& player = mine<PlayerMovement>("Prefabs/PlayerRBoy", {-4, 1, 0});
     net::StateStream none = net::StateStream::forWriting();

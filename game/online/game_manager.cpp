@@ -66,9 +66,10 @@ void gameManager::LoadArena() {
     c->loadScene(std::string(online::kRoomScenePrefix) + std::to_string(players));
 }
 
-// Loads the entry scene directly, not through the service.
+// Loads the entry scene directly, not through the service. A room lost with
+// the connection is the notice's to handle: it takes the player to the menu.
 void gameManager::onLeftRoom() {
-    if (client()->gameVersion() != online::kQuickMatchVersion) return;
+    if (client()->gameVersion() != online::kQuickMatchVersion || !client()->isConnected()) return;
     runtime().scenes().loadScene(online::kEntrySceneIndex);
 }
 

@@ -16,6 +16,7 @@
 #include "game/online/net_transform_sync.h"
 #include "game/online/net_view.h"
 #include "game/online/networkmanager.h"
+#include "game/online/online_notice.h"
 #include "game/online/player_layout_group.h"
 #include "game/online/player_listing.h"
 #include "game/online/player_management.h"
@@ -54,6 +55,7 @@ void registerOnlineComponents() {
     r.ensure<controllerPlayer>();
     r.ensure<JumpAndRunMovement1>();
     r.ensure<MatchControls>();
+    r.ensure<OnlineNotice>();
 }
 
 }  // namespace ef::game

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
 #include "game/online/net_objects.h"
+#include "game/online/online_notice.h"
 
 namespace ef::game {
 namespace {
@@ -18,7 +19,7 @@ void toGameLog(net::LogLevel level, std::string_view message) {
 }  // namespace
 
 OnlineService::OnlineService(Runtime& runtime, OnlineOptions options)
-    : options_(std::move(options)), objects_(std::make_unique<NetObjects>(runtime, client_)) {
+    : runtime_(runtime), options_(std::move(options)), objects_(std::make_unique<NetObjects>(runtime, client_)) {
     client_.setLogSink(toGameLog);
     client_.setObjectHandler(objects_.get());
     client_.addListener(this);
@@ -32,7 +33,10 @@ OnlineService::~OnlineService() {
 
 OnlineService* OnlineService::of(const Runtime& runtime) { return runtime.system<OnlineService>(); }
 
-void OnlineService::processInput() { client_.service(); }
+void OnlineService::processInput() {
+    if (!notice_) notice_ = &OnlineNotice::create(runtime_);
+    client_.service();
+}
 
 std::optional<net::ClientSettings> OnlineService::settings() {
     const PrefStore& store = PrefStore::settings();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/handle.h"
 #include "engine/core/system.h"
 #include "net/client/client.h"
 #include "net/client/embedded_service.h"
@@ -27,6 +28,7 @@ class Runtime;
 namespace ef::game {
 
 class NetObjects;
+class OnlineNotice;
 
 struct OnlineOptions {
     std::string server;    // "HOST:PORT"; empty: the settings, else the embedded default
@@ -49,6 +51,8 @@ public:
     net::Client& client() { return client_; }
     const net::Client& client() const { return client_; }
     NetObjects& objects() { return *objects_; }
+    // What the player is told when online play breaks off; created with the first frame.
+    OnlineNotice* notice() const { return notice_.get(); }
 
     // Connects with `gameVersion`. Connected with another version, it leaves
     // that connection first and connects once it is closed. False when already
@@ -65,11 +69,13 @@ private:
     std::optional<net::ClientSettings> settings();
     void onDisconnected(net::ErrorCode cause, const std::string& message) override;
 
+    Runtime& runtime_;
     OnlineOptions options_;
     net::EmbeddedService embedded_;  // outlives the client connected to it
     net::Client client_;
     std::unique_ptr<NetObjects> objects_;
     std::string reconnectVersion_;  // connect with this once the current connection closes
+    Ref<OnlineNotice> notice_;
 };
 
 }  // namespace ef::game

@@ -54,12 +54,12 @@ public:
     }
     // Waits until the output holds `text`; false at the deadline or when the process has ended.
     bool waitFor(const std::string& text, Clock::time_point deadline) {
-        while (Clock::now() < deadline) {
+        for (;;) {
             if (output().find(text) != std::string::npos) return true;
             if (exited()) return output().find(text) != std::string::npos;
+            if (Clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
     }
     // The exit code; -1 when it did not end by the deadline (it is stopped then).
     int wait(Clock::time_point deadline) {
@@ -68,6 +68,9 @@ public:
             else std::this_thread::sleep_for(std::chrono::milliseconds(20));
         stop();
         return -1;
+    }
+    void signal(int number) {
+        if (!exited()) kill(pid_, number);
     }
     void stop() {
         if (pid_ <= 0 || exited()) return;
@@ -94,6 +97,13 @@ private:
     pid_t pid_ = -1;
     int code_ = -1;
 };
+
+// How many times `text` stands in `log`.
+inline int count(const std::string& log, const std::string& text) {
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
 
 class OnlineEndToEnd : public ::testing::Test {
 protected:

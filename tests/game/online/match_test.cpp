@@ -223,7 +223,7 @@ TEST_F(MatchTest, AToxicAreaActsOnlyOnTheMasterAndOnNetworkedObjects) {
     character->transform().setPosition(inside);
     plain.transform().setPosition(inside);
     ASSERT_TRUE(pumpUntil([&] { return PlayerManagement::Instance->PlayerStats.front().Health == 20; }));
-    settle();
+    frames(30);  // less than the partner-left notice's moment, after which the match ends here
     EXPECT_EQ(PlayerManagement::Instance->PlayerStats.front().Health, 20);
 }
 

@@ -23,12 +23,6 @@ std::optional<Point> removedAt(const std::string& log, int view) {
     return at;
 }
 
-int count(const std::string& log, const std::string& text) {
-    int n = 0;
-    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-}
-
 // Standing heights of the character: on the platform (where (0, 5) falls) and on the floor.
 constexpr float kOnPlatform = 3.6f;
 constexpr float kOnFloor = 0.6f;

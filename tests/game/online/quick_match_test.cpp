@@ -1,4 +1,5 @@
 #include "game/online/controller_player.h"
+#include "game/online/online_notice.h"
 #include "tests/game/online/online_fixture.h"
 
 namespace ef::game::test {
@@ -61,6 +62,7 @@ TEST_F(QuickMatchTest, TheMasterMovesTheRoomWithOneCharacter) {
     ASSERT_TRUE(pumpUntil([&] { return inScene("room1") && client().playerCount() == 1; }));
     frames(5);
     EXPECT_EQ(localPlayer(), character);
+    EXPECT_EQ(service->notice()->shown(), "online.partnerLeft");
     settle();
     EXPECT_EQ(createdBy(other, 1), 1);
 }

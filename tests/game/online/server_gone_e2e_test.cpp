@@ -1,0 +1,69 @@
+// The room service process dies mid-match (SIGKILL: nothing tells the games):
+// both games notice once the connection times out, tell the player and return
+// to the main menu; with the service back, they make a new match from there.
+// A service that stops cleanly (SIGTERM) tells both why at once.
+#include <cstdio>
+
+#include "tests/game/online/e2e_fixture.h"
+
+namespace ef::test {
+namespace {
+
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr auto kTimeout = seconds(10);  // the client's default connection timeout
+constexpr auto kNoticeToMenu = seconds(5);
+
+TEST_F(OnlineEndToEnd, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemAgain) {
+    std::string port = "0";
+    auto service = server(port);
+    ASSERT_NE(port, "0") << service->output();
+    auto master = game("gone-master", port, "QuickMatch");
+    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 1001", Clock::now() + seconds(20))) << master->output();
+    auto guest = game("gone-guest", port, "QuickMatch");
+    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 2001", Clock::now() + seconds(20))) << master->output();
+
+    service->signal(SIGKILL);
+    const auto killed = Clock::now();
+    ASSERT_TRUE(master->waitFor("notice: online.serverGone", killed + kTimeout + seconds(5))) << master->output();
+    ASSERT_TRUE(guest->waitFor("notice: online.serverGone", killed + kTimeout + seconds(5))) << guest->output();
+    const auto noticed = Clock::now();
+    std::printf("dead server noticed by both after %.0f ms\n", Millis(noticed - killed).count());
+    for (Process* g : {master.get(), guest.get()})
+        ASSERT_TRUE(g->waitFor("scene MainMenu (1) loaded", noticed + kNoticeToMenu)) << g->output();
+    // With the service back on its port, a new quick match from the menu: one more room each.
+    service = server(port, "server-again");
+    auto rooms = [](const Process& p) { return count(p.output(), "[net] in room "); };
+    const auto until = Clock::now() + seconds(20);
+    while (Clock::now() < until && (rooms(*master) < 2 || rooms(*guest) < 2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(rooms(*master), 2) << master->output();
+    EXPECT_EQ(rooms(*guest), 2) << guest->output();
+    EXPECT_EQ(count(guest->output(), "as participant 2"), 2) << guest->output();
+    const auto met = Clock::now() + seconds(5);
+    while (Clock::now() < met && count(master->output(), "created QuickPlayer, view 2001") < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(count(master->output(), "created QuickPlayer, view 2001"), 2) << master->output();
+}
+
+TEST_F(OnlineEndToEnd, AStoppingServerTellsEveryGameWhy) {
+    std::string port = "0";
+    auto service = server(port);
+    ASSERT_NE(port, "0") << service->output();
+    auto master = game("gone-master", port, "QuickMatch");
+    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 1001", Clock::now() + seconds(20))) << master->output();
+    auto guest = game("gone-guest", port, "QuickMatch");
+    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 2001", Clock::now() + seconds(20))) << master->output();
+
+    service->signal(SIGTERM);
+    const auto stopped = Clock::now();
+    for (Process* g : {master.get(), guest.get()}) {
+        EXPECT_TRUE(g->waitFor("server closes the connection: server shutdown", stopped + seconds(2))) << g->output();
+        EXPECT_TRUE(g->waitFor("notice: online.serverStopped", stopped + seconds(2))) << g->output();
+        EXPECT_TRUE(g->waitFor("scene MainMenu (1) loaded", stopped + seconds(2) + kNoticeToMenu)) << g->output();
+    }
+    EXPECT_EQ(service->wait(Clock::now() + seconds(5)), 0);
+}
+
+}  // namespace
+}  // namespace ef::test

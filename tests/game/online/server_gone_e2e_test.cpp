@@ -14,14 +14,24 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr auto kTimeout = seconds(10);  // the client's default connection timeout
 constexpr auto kNoticeToMenu = seconds(5);
 
-TEST_F(OnlineEndToEnd, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemAgain) {
+// A room service and two games in a quick match on it.
+class ServerGoneTest : public OnlineEndToEnd {
+protected:
+    void startMatch() {
+        service = server(port);
+        ASSERT_NE(port, "0") << service->output();
+        master = game("gone-master", port, "QuickMatch");
+        ASSERT_TRUE(master->waitFor("created QuickPlayer, view 1001", Clock::now() + seconds(20))) << master->output();
+        guest = game("gone-guest", port, "QuickMatch");
+        ASSERT_TRUE(master->waitFor("created QuickPlayer, view 2001", Clock::now() + seconds(20))) << master->output();
+    }
+
     std::string port = "0";
-    auto service = server(port);
-    ASSERT_NE(port, "0") << service->output();
-    auto master = game("gone-master", port, "QuickMatch");
-    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 1001", Clock::now() + seconds(20))) << master->output();
-    auto guest = game("gone-guest", port, "QuickMatch");
-    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 2001", Clock::now() + seconds(20))) << master->output();
+    std::unique_ptr<Process> service, master, guest;
+};
+
+TEST_F(ServerGoneTest, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemAgain) {
+    ASSERT_NO_FATAL_FAILURE(startMatch());
 
     service->signal(SIGKILL);
     const auto killed = Clock::now();
@@ -46,14 +56,8 @@ TEST_F(OnlineEndToEnd, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemA
     EXPECT_EQ(count(master->output(), "created QuickPlayer, view 2001"), 2) << master->output();
 }
 
-TEST_F(OnlineEndToEnd, AStoppingServerTellsEveryGameWhy) {
-    std::string port = "0";
-    auto service = server(port);
-    ASSERT_NE(port, "0") << service->output();
-    auto master = game("gone-master", port, "QuickMatch");
-    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 1001", Clock::now() + seconds(20))) << master->output();
-    auto guest = game("gone-guest", port, "QuickMatch");
-    ASSERT_TRUE(master->waitFor("created QuickPlayer, view 2001", Clock::now() + seconds(20))) << master->output();
+TEST_F(ServerGoneTest, AStoppingServerTellsEveryGameWhy) {
+    ASSERT_NO_FATAL_FAILURE(startMatch());
 
     service->signal(SIGTERM);
     const auto stopped = Clock::now();

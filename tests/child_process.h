@@ -48,12 +48,12 @@ public:
     }
     // Waits until the output holds `text`; false at the deadline or when the process has ended.
     bool waitFor(const std::string& text, Clock::time_point deadline) {
-        while (Clock::now() < deadline) {
+        for (;;) {
             if (output().find(text) != std::string::npos) return true;
             if (exited()) return output().find(text) != std::string::npos;
+            if (Clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
     }
     // The exit code; -1 when it did not end by the deadline (it is stopped then).
     int wait(Clock::time_point deadline) {
@@ -62,6 +62,9 @@ public:
             else std::this_thread::sleep_for(std::chrono::milliseconds(20));
         stop();
         return -1;
+    }
+    void signal(int number) {
+        if (!exited()) kill(pid_, number);
     }
     void stop() {
         if (pid_ <= 0 || exited()) return;

@@ -8,13 +8,15 @@
 namespace ef {
 namespace {
 
+bool separates(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && separates(line[i])) ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && !separates(line[i])) ++i;
         if (i > start) words.emplace_back(line.substr(start, i - start));
     }
     return words;
@@ -24,8 +26,8 @@ std::vector<std::string> splitWords(std::string_view line) {
 std::string restAfterWords(std::string_view line, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t w = 0; w < count; ++w) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && separates(line[i])) ++i;
+        while (i < line.size() && !separates(line[i])) ++i;
     }
     if (i < line.size()) ++i;  // the one separator
     return std::string(line.substr(std::min(i, line.size())));
@@ -60,7 +62,7 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         auto fail = [&](const std::string& why) {
             throw std::runtime_error(fileName + ":" + std::to_string(lineNo) + ": " + why);
         };

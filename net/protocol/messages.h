@@ -396,11 +396,13 @@ using ServerMessage =
 
 template <class Variant> struct OperationsOf;
 template <class... M> struct OperationsOf<std::variant<M...>> {
-    static constexpr std::uint8_t ops[] = {M::kOp...};
     static constexpr bool unique() {
-        for (std::size_t i = 0; i < sizeof...(M); ++i)
+        constexpr std::uint8_t ops[] = {M::kOp...};
+        for (std::size_t i = 0; i < sizeof...(M); ++i) {
+            if (ops[i] == 0) return false;
             for (std::size_t j = i + 1; j < sizeof...(M); ++j)
-                if (ops[i] == ops[j] || ops[i] == 0) return false;
+                if (ops[i] == ops[j]) return false;
+        }
         return true;
     }
 };

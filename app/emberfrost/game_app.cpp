@@ -27,6 +27,7 @@
 #include "engine/ui/string_table.h"
 #include "engine/ui/ui_system.h"
 #include "game/all_components.h"
+#include "game/core/notice_board.h"
 #include "game/frontend/before_scene.h"
 #include "game/publisher/framework_settings.h"
 #include "game/publisher/game_entry.h"
@@ -136,6 +137,7 @@ void GameApp::buildRuntime() {
 
     loader_ = std::make_unique<SceneLoader>(contentDir_);
     loader_->install(*runtime_);
+    game::NoticeBoard::create(*runtime_);
 }
 
 bool GameApp::prepareScripts() {

@@ -127,6 +127,7 @@ void PrefStore::moveAside(const std::string& reason) {
                    "prefs");
         return;
     }
+    movedAsideTo_ = aside;
     log::warning(file_.string() + " " + reason + "; moved aside to " + aside.string() +
                      "; starting with an empty store",
                  "prefs");
@@ -177,9 +178,13 @@ bool PrefStore::save() {
     }
     if (frozen_) {
         log::error("not saving " + file_.string() + ": it could not be read or moved aside", "prefs");
+        ++failedSaves_;
         return false;
     }
-    if (!write()) return false;
+    if (!write()) {
+        ++failedSaves_;
+        return false;
+    }
     changed_ = false;
     return true;
 }

@@ -52,6 +52,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     bool changed() const { return changed_; }
+    // Where a damaged file was moved when the store was read (empty: it was not).
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    // How many saves have failed so far.
+    int failedSaves() const { return failedSaves_; }
 
 private:
     using Value = std::variant<int, std::string>;
@@ -65,6 +69,8 @@ private:
     bool changed_ = false;
     bool frozen_ = false;  // the file could neither be read nor moved aside: never overwrite it
     bool warnedMemoryOnly_ = false;
+    std::filesystem::path movedAsideTo_;
+    int failedSaves_ = 0;
 };
 
 }  // namespace ef

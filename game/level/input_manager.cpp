@@ -5,10 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/string_table.h"
 #include "engine/ui/ui_text.h"
 #include "game/characters/fire_controller.h"
 #include "game/characters/ice_controller.h"
 #include "game/core/animator_names.h"
+#include "game/core/level_records.h"
 #include "game/core/progress.h"
 #include "game/core/tags.h"
 #include "game/mechanisms/open_door.h"
@@ -77,6 +79,8 @@ void InputManager::describe(ClassBuilder<InputManager>& c) {
         .field("ImaBlue", &InputManager::ImaBlue)
         .field("isLoadGo", &InputManager::isLoadGo)
         .field("popItemSkip", &InputManager::popItemSkip)
+        .field("txtTime", &InputManager::txtTime)
+        .field("txtBest", &InputManager::txtBest)
         .method("btnPause", &InputManager::btnPause)
         .method("btnResume", &InputManager::btnResume)
         .method("btnReplay", &InputManager::btnReplay)
@@ -101,6 +105,7 @@ void InputManager::onStart() {
     takeFromCharacter<IceController>(Pwater, animI, sangI);
     isCalWin_ = false;
     swap_ = true;
+    startedAt_ = gameTime().time();
 }
 
 void InputManager::onDestroyed() {
@@ -165,9 +170,25 @@ void InputManager::walkIn(bool entered, const ObjectRef& character, const Object
 }
 
 void InputManager::handleWin() {
-    if (!progress::recordWin(runtime().scenes().activeSceneIndex())) return;
+    const bool recorded = progress::recordWin(runtime().scenes().activeSceneIndex());
+    if (!attemptRecorded_) recordAttempt();
+    if (!recorded) return;
     isCalWin_ = true;
     startSequence(victory(), "victory");
+}
+
+// Once per attempt, also where the saved progress records nothing.
+void InputManager::recordAttempt() {
+    attemptRecorded_ = true;
+    const int ms = records::toMilliseconds(gameTime().time() - startedAt_);
+    const records::Attempt a = records::recordWin(runtime().scenes().activeSceneName(), ms, deaths_);
+    const StringTable& strings = StringTable::current();
+    std::string time = strings.format("level.attemptTime", {{"time", records::formatTime(ms)}});
+    if (a.newBestTime) time += "  " + strings.text("level.newBest");
+    if (UiText* t = txtTime.get()) t->setText(std::move(time));
+    if (UiText* t = txtBest.get())
+        t->setText(strings.format("level.best", {{"time", records::formatTime(a.record.bestMs)},
+                                                 {"deaths", std::to_string(a.record.fewestDeaths)}}));
 }
 
 Sequence InputManager::victory() {

@@ -1,7 +1,9 @@
 #pragma once
 // The level controller of local play: markers of the active character, the
 // swap, pause, the door walk-in, the win and the victory, the pop-up buttons,
-// and the death pop-ups, revival and skip item.
+// and the death pop-ups, revival and skip item. A won attempt's time and
+// deaths go to the level's own records (level_records.h), shown on the
+// victory pop-up.
 #include <string>
 
 #include "engine/core/component.h"
@@ -40,6 +42,7 @@ public:
     ObjectRef ImaRed, ImaBlue;
     bool isLoadGo = false;
     ObjectRef popItemSkip;
+    Ref<UiText> txtTime, txtBest;  // on popVic: this attempt's time, the level's records
 
     // Found before the first frame.
     ObjectRef Pfire, Pwater;
@@ -78,6 +81,7 @@ private:
     template <class Character>
     void walkIn(bool entered, const ObjectRef& character, const ObjectRef& glow, const Ref<Animator>& anim);
     void handleWin();
+    void recordAttempt();
     void playClick();
     void leaveTo(int buildIndex);
 
@@ -86,6 +90,8 @@ private:
     int counths_ = 0;
     int deaths_ = 0;
     int shownSkipItems_ = -1;  // what txtSkipItem shows; -1 before the first frame
+    double startedAt_ = 0;     // game time of the first frame
+    bool attemptRecorded_ = false;
 };
 
 }  // namespace ef::game

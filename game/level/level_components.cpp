@@ -4,6 +4,7 @@
 #include "engine/scene/content_rules.h"
 #include "game/characters/fire_controller.h"
 #include "game/characters/ice_controller.h"
+#include "game/core/notice_board.h"
 #include "game/core/touch_button.h"
 #include "game/level/camera_follow_player.h"
 #include "game/level/input_manager.h"
@@ -18,6 +19,7 @@ namespace ef::game {
 void registerLevelComponents() {
     ClassRegistry& r = ClassRegistry::global();
     r.ensure<touchButton>();
+    r.ensure<NoticeBoard>();
     r.ensure<FireController>();
     r.ensure<IceController>();
     r.ensure<OpenDoor>();

@@ -168,7 +168,12 @@ void buttonStartGame::closePlayPopups() {
 
 void buttonStartGame::click() { play(audioClick); }
 
+// A level that is not shipped yet shows the coming-soon notice instead of loading.
 void buttonStartGame::openLevel(int buildIndex) {
+    if (!runtime().scenes().findEntry(buildIndex)) {
+        show(popCommingSoon, true);
+        return;
+    }
     Constant::Data::NextSceneIndex = buildIndex;
     runtime().scenes().loadScene(scenes::kLoadingScene);
 }

@@ -9,7 +9,9 @@
 #include "game/frontend/ddol.h"
 #include "game/frontend/item_more_game.h"
 #include "game/frontend/keep_across_loads.h"
+#include "game/frontend/level_tile.h"
 #include "game/frontend/loading_form.h"
+#include "game/frontend/locked_tile.h"
 #include "game/frontend/promoted_app.h"
 #include "game/frontend/quit_on_escape_or_back.h"
 #include "game/frontend/rate_game_call_coltrol.h"
@@ -27,6 +29,8 @@ namespace ef::game {
 void registerFrontendComponents() {
     auto& registry = ClassRegistry::global();
     registry.ensure<AgreementForm>();
+    registry.ensure<LevelTile>();
+    registry.ensure<LockedTile>();
     registry.ensure<SplashForm>();
     registry.ensure<splPageControl>();
     registry.ensure<LoadingForm>();

@@ -11,6 +11,7 @@
 #include "game/characters/ice_controller.h"
 #include "game/core/animator_names.h"
 #include "game/core/level_records.h"
+#include "game/core/notice_board.h"
 #include "game/core/progress.h"
 #include "game/core/tags.h"
 #include "game/mechanisms/open_door.h"
@@ -232,16 +233,19 @@ void InputManager::btnHome() {
     leaveTo(kMenuIndex);
 }
 
+// A next level that is not shipped yet shows the coming-soon notice and the level stays.
 void InputManager::btnNext() {
+    const int current = runtime().scenes().activeSceneIndex();
+    const bool gate = current == kRatingGateIndex && progress::ratingGateOn();
+    if (!gate && !runtime().scenes().findEntry(current + 1)) {
+        playClick();
+        if (NoticeBoard* board = NoticeBoard::Instance.get()) board->show(NoticeBoard::kComingSoonKey);
+        return;
+    }
     log::info("show inter");
     playClick();
-    const int current = runtime().scenes().activeSceneIndex();
-    if (current == kRatingGateIndex && progress::ratingGateOn()) {
-        inGame = true;
-        leaveTo(kMenuIndex);
-    } else {
-        leaveTo(current + 1);
-    }
+    if (gate) inGame = true;
+    leaveTo(gate ? kMenuIndex : current + 1);
 }
 
 void InputManager::die() {

@@ -83,6 +83,13 @@ protected:
         });
     }
 
+    // Adds levels (empty scenes) at these build indices to the scene list.
+    void shipLevels(std::initializer_list<int> indices) {
+        std::vector<SceneEntry> list = runtime->scenes().entries();
+        for (int level : indices) list.push_back({level, "level" + std::to_string(level), ""});
+        runtime->scenes().setSceneList(list);
+    }
+
     ~FrontendTest() override {
         runtime.reset();
         PrefStore::setCurrent(nullptr);

@@ -91,6 +91,7 @@ TEST_F(ProgressTest, LevelButtonsCarryTheirBuildIndex) {
     prefs->setInt("saveEasyModeScence", 21);
     prefs->setInt("saveNormalModeScence", 121);
     prefs->setInt("rateOpenMap", 0);
+    shipLevels({3, 21, 22, 23, 42});
     struct Case {
         const char* button;
         bool normal;

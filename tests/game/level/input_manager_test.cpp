@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/notice_board.h"
 #include "game/core/progress.h"
 #include "game/publisher/constant.h"
 #include "tests/game/scenarios/level_scene.h"
@@ -191,6 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"NextAtIndexElevenWithoutTheGate", 11, 0, next, 12, false},
                       LeaveCase{"NextCrossesTheSeriesBoundary", 21, 1, next, 22, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelControllerTest, NextToALevelNotShippedShowsComingSoonAndStays) {
+    build(6);
+    runtime.scenes().setSceneList({{6, "fixture", "fixture.tmj"}, {60, "LoadingScene", "loading.tmj"}});
+    NoticeBoard& board = NoticeBoard::create(runtime);
+    frames(1);
+    controller->btnNext();
+    frames(1);
+    EXPECT_EQ(board.shown(), NoticeBoard::kComingSoonKey);
+    EXPECT_EQ(runtime.scenes().activeSceneName(), "fixture");
+    EXPECT_EQ(Constant::Data::NextSceneIndex, 0);
+    EXPECT_EQ(logs.count("show inter"), 0) << "nothing is left, so no interstitial";
+    EXPECT_EQ(plays("sounds/click.json"), 1);
+}
 
 TEST_F(LevelControllerTest, SkipItemLabelFollowsTheStoreAndTheBuyButtonChangesNothing) {
     build();

@@ -35,7 +35,10 @@ protected:
 
     // Builds the level as the active scene of build index `buildIndex`.
     void build(int buildIndex = 2, bool withDiamond = true) {
-        runtime.scenes().setSceneList({{buildIndex, "fixture", "fixture.tmj"}, {60, "LoadingScene", "loading.tmj"}});
+        // The level after this one is shipped too, unless a test says otherwise.
+        runtime.scenes().setSceneList({{buildIndex, "fixture", "fixture.tmj"},
+                                       {buildIndex + 1, "next", "next.tmj"},
+                                       {60, "LoadingScene", "loading.tmj"}});
         runtime.scenes().setPreparer([](const SceneEntry&) { return std::make_shared<const ObjectTree>(); });
         runtime.scenes().loadScene(buildIndex);
 

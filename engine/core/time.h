@@ -8,6 +8,9 @@ public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kMaxStepsPerFrame = 8;
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    // Amounts given per frame (a bubble's drift, a spin) are per frame of this
+    // rate; they are applied in proportion to the frame time.
+    static constexpr int kReferenceFrameRate = 60;
 
     // Scaled time since the previous frame; the fixed step inside a physics step.
     float deltaTime() const { return inPhysicsStep_ ? kFixedStep : delta_; }
@@ -15,6 +18,8 @@ public:
     // Scaled, smoothed over recent frames; the same value inside a physics step.
     float smoothDeltaTime() const { return smoothDelta_; }
     float fixedDeltaTime() const { return kFixedStep; }
+    // deltaTime() counted in frames of the reference rate (1 for a 1/60 s frame).
+    float referenceFrames() const { return deltaTime() * static_cast<float>(kReferenceFrameRate); }
     double time() const { return gameTime_; }                 // game time since start
     double realtimeSinceStartup() const { return realTime_; }
     unsigned long long frameCount() const { return frame_; }

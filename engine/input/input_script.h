@@ -29,12 +29,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 
 namespace ef {
 
 // The unit of a script's frame numbers: a frame of the 60-per-second loop.
-inline constexpr int kScriptFramesPerSecond = 60;
+inline constexpr int kScriptFramesPerSecond = Time::kReferenceFrameRate;
 
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, Press, Release, Click, Pointer, Axis, ButtonDown, ButtonUp, Text, Host, Quit, Until, Expect, Probe };

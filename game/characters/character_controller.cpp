@@ -134,7 +134,8 @@ void CharacterController<Derived>::Movement(Vec2 move) {
     }
     const float m = move.x * playerSpeed_;
     const Vec3 offset = ground ? Vec3{m * MoveDirection_.y, -m * MoveDirection_.x, 0} : Vec3{m, 0, 0};
-    transform().setPosition(transform().position() + offset * gameTime().smoothDeltaTime());
+    // The physics step's length: the same speed at every frame rate.
+    transform().setPosition(transform().position() + offset * gameTime().deltaTime());
     if (clearBlocker) ObjCan.reset();
 }
 

@@ -34,8 +34,9 @@ void cameraFollowPlayer::onStart() {
 }
 
 void cameraFollowPlayer::onFrame() {
-    if (smoothing < kFullSmoothing) smoothing = std::min(smoothing + kSmoothingDrift, kFullSmoothing);
-    else if (smoothing > kFullSmoothing) smoothing = std::max(smoothing - kSmoothingDrift, kFullSmoothing);
+    const float drift = kSmoothingDrift * gameTime().unscaledDeltaTime() * static_cast<float>(Time::kReferenceFrameRate);
+    if (smoothing < kFullSmoothing) smoothing = std::min(smoothing + drift, kFullSmoothing);
+    else if (smoothing > kFullSmoothing) smoothing = std::max(smoothing - drift, kFullSmoothing);
 }
 
 Vec3 cameraFollowPlayer::pointerWorld(Vec2 screen) const {

@@ -18,7 +18,7 @@ public:
     static constexpr float kFarX = 16;           // this far apart in x (or kFarY in y): follow the active one
     static constexpr float kFarY = 5;
     static constexpr float kFullSmoothing = 2;
-    static constexpr float kSmoothingDrift = 0.03f;  // per frame, unscaled
+    static constexpr float kSmoothingDrift = 0.03f;  // per reference frame, unscaled
 
     float camDis = 10;  // depth of screen points turned into world points
     float smoothing = 0;

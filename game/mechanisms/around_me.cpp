@@ -28,11 +28,12 @@ void aroundMe::onStart() {
     pos_ = pos1;
 }
 
-// Per-frame amounts, but nothing moves while the game is paused.
+// z is a spin per reference frame; nothing moves while the game is paused.
 void aroundMe::onFrame() {
     if (gameTime().timeScale() == 0) return;
     if (!pos1) {
-        transform().setLocalRotation(transform().localRotation() * Quat::fromEulerZ(static_cast<float>(z)));
+        const float degrees = static_cast<float>(z) * gameTime().referenceFrames();
+        transform().setLocalRotation(transform().localRotation() * Quat::fromEulerZ(degrees));
         return;
     }
     patrol();

@@ -11,11 +11,8 @@ void bongBongNo::describe(ClassBuilder<bongBongNo>& c) {
     c.field("V3", &bongBongNo::V3).field("Effect", &bongBongNo::Effect);
 }
 
-// A per-frame amount, but nothing moves while the game is paused.
-void bongBongNo::onFrame() {
-    if (gameTime().timeScale() == 0) return;
-    transform().setPosition(transform().position() - V3);
-}
+// V3 is a drift per reference frame; nothing moves while the game is paused.
+void bongBongNo::onFrame() { transform().setPosition(transform().position() - V3 * gameTime().referenceFrames()); }
 
 void bongBongNo::onTriggerEnter(Collider2D& other) {
     const Object& o = other.object();

@@ -7,7 +7,7 @@ namespace ef::game {
 
 void phanLuc::lift(Collider2D& other) {
     Transform& t = other.object().transform();
-    t.setPosition(t.position() + Vec3{0, kLift * gameTime().smoothDeltaTime(), 0});
+    t.setPosition(t.position() + Vec3{0, kLift * gameTime().deltaTime(), 0});  // a physics step's lift
 }
 
 }  // namespace ef::game

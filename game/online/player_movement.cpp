@@ -1,5 +1,7 @@
 #include "game/online/player_movement.h"
 
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/body2d.h"
@@ -62,7 +64,8 @@ void PlayerMovement::CheckInput() {
 void PlayerMovement::SmoothMove() {
     if (UseTransformView) return;
     const Vec3 now = transform().position();
-    transform().setPosition(now + (TargetPosition - now) * kSmoothShare);
+    const float share = 1 - std::pow(1 - kSmoothShare, gameTime().referenceFrames());
+    transform().setPosition(now + (TargetPosition - now) * share);
     transform().setRotation(rotateTowards(transform().rotation(), TargetRotation,
                                           kTurnDegreesPerSecond * gameTime().deltaTime()));
 }

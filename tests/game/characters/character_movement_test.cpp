@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tests/game/scenarios/frame_rates.h"
 #include "tests/game/scenarios/level_fixture.h"
 
 namespace ef::game::test {
@@ -128,6 +131,34 @@ TEST_F(MovementTest, OnlyTheCharacterWithTheInputMovesAndPauseStopsIt) {
     frames(20);
     EXPECT_FLOAT_EQ(positionOf(ice).x, pausedAt);
 }
+
+class WalkAtFrameRateTest : public LevelTest, public ::testing::WithParamInterface<FrameRates> {};
+
+// A character walks playerSpeed units a second whatever the display's frame rate.
+TEST_P(WalkAtFrameRateTest, TwoSecondsOfWalkingCoverTheSameDistance) {
+    block("floor", -10, 30, 0);
+    auto& fire = character<FireController>(0, 0);
+    const FrameRates& rates = GetParam();
+    long frame = 0;
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; ++frame) {
+            const double dt = std::min(rates.frameSeconds(frame), seconds - t);
+            runtime.frame(dt);
+            t += dt;
+        }
+    };
+    run(1);
+    ASSERT_TRUE(fire.ground);
+    keys().pressKey(Key::RightArrow);
+    run(rates.frameSeconds(frame));  // the frame that reads the key: its physics steps ran before
+    const float start = positionOf(fire).x;
+    run(2);
+    const float expected = 2 * FireController::kSpeed;
+    EXPECT_NEAR(positionOf(fire).x - start, expected, 0.02f * expected) << "playerSpeed units a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WalkAtFrameRateTest, ::testing::ValuesIn(displayFrameRates()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ef::game::test

@@ -102,6 +102,20 @@ TEST_P(BubbleTest, BurstsOnCharactersBoxesAndMarkersOnly) {
     else EXPECT_NEAR(y(&o), 3, 0.01f) << "60 frames of 0.05";
 }
 
+// V3 is a drift per sixtieth of a second, at every frame rate; none while paused.
+TEST_F(BubbleTest, DriftsByTimeWhateverTheFrameRate) {
+    Object& o = shortLived("bubble");
+    o.addComponent<bongBongNo>()->V3 = {0, -0.05f, 0};
+    for (int frameRate : {60, 30, 144}) {
+        o.transform().setPosition({0, 0, 0});
+        for (int i = 0; i < frameRate; ++i) runtime.frame(1.0 / frameRate);
+        EXPECT_NEAR(y(&o), 3, 1e-3f) << frameRate << " fps";
+    }
+    runtime.time().setTimeScale(0);
+    frames(10);
+    EXPECT_NEAR(y(&o), 3, 1e-3f) << "stands still while paused";
+}
+
 INSTANTIATE_TEST_SUITE_P(Tags, BubbleTest,
                          ::testing::Values(BurstCase{"pos", true}, BurstCase{"box", true}, BurstCase{"Player", true},
                                            BurstCase{"PlayerIce", true}, BurstCase{"Ground", false},

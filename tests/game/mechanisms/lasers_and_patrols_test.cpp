@@ -116,13 +116,14 @@ TEST_F(PatrolTest, HeadsForPos1FirstAndMirrorsAtEachEndOnlyAsAnEnemy) {
     }
 }
 
-TEST_F(PatrolTest, WithoutMarkersItSpinsPerFrameWhateverTheFrameRate) {
+// z degrees per sixtieth of a second, at every frame rate.
+TEST_F(PatrolTest, WithoutMarkersItSpinsByTimeWhateverTheFrameRate) {
     Object& o = runtime.createObject("spinner");
     o.addComponent<aroundMe>()->z = 3;
-    for (double dt : {1.0 / 60, 1.0 / 30}) {
+    for (int frameRate : {60, 30, 144}) {
         o.transform().setRotation({});
-        for (int i = 0; i < 10; ++i) runtime.frame(dt);
-        EXPECT_NEAR(o.transform().rotation().eulerZ(), 30, 1e-3);
+        for (int i = 0; i < frameRate / 6; ++i) runtime.frame(1.0 / frameRate);
+        EXPECT_NEAR(o.transform().rotation().eulerZ(), 30, 1e-3) << frameRate << " fps";
     }
     runtime.time().setTimeScale(0);
     frames(10);

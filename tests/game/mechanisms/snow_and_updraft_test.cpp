@@ -122,7 +122,7 @@ struct StepCounter : Component {
     void onPhysicsStep() override { ++steps; }
 };
 
-TEST_F(MechanismTest, UpdraftLiftsAnythingByTenSmoothedFrameTimesPerStep) {
+TEST_F(MechanismTest, UpdraftLiftsAnythingByTenUnitsASecondOfPhysicsSteps) {
     Object& draft = block("updraft", -2, 2, 10, 10, "Untagged");
     draft.getComponent<RectCollider2D>()->setTrigger(true);
     draft.addComponent<phanLuc>();
@@ -134,14 +134,14 @@ TEST_F(MechanismTest, UpdraftLiftsAnythingByTenSmoothedFrameTimesPerStep) {
         lifted.push_back(&o);
     }
     for (double dt : {1.0 / 60, 1.0 / 30}) {
-        for (int i = 0; i < 40; ++i) runtime.frame(dt);  // the smoothed frame time settles at dt
+        for (int i = 0; i < 40; ++i) runtime.frame(dt);
         for (Object* o : lifted) o->transform().setPosition({o->transform().position().x, 2, 0});
         const int before = counter->steps;
         runtime.frame(dt);
         const int steps = counter->steps - before;
         EXPECT_GE(steps, 1);
         for (Object* o : lifted)
-            EXPECT_NEAR(y(o) - 2, steps * 10 * static_cast<float>(dt), 1e-4f) << o->tag() << " at " << dt;
+            EXPECT_NEAR(y(o) - 2, steps * 10 * Time::kFixedStep, 1e-4f) << o->tag() << " at " << dt;
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The solution's time from the level's first frame to the win, within a frame
 // (the first frame of a level that loads again falls elsewhere in the physics step).
-constexpr int kSolutionMs = 18233, kFrameMs = 17;
+constexpr int kSolutionMs = 15250, kFrameMs = 17;
 
 class LevelRecordsTest : public ContentLevelTest {
 protected:
@@ -43,10 +43,10 @@ TEST_F(LevelRecordsTest, TheVictoryShowsThisAttemptAndTheRecords) {
         int bestMs, fewestDeaths;  // bestMs -1: this attempt's
     };
     const Case cases[] = {
-        {"zh", -1, -1, "本次用时 0:18.2  新纪录！", "最佳用时 0:18.2 · 最少死亡 0 次", -1, 0},
-        {"en", -1, -1, "This time 0:18.2  New best!", "Best time 0:18.2 · fewest deaths 0", -1, 0},
-        {"en", 10000, 3, "This time 0:18.2", "Best time 0:10.0 · fewest deaths 0", 10000, 0},
-        {"zh", 20000, 0, "本次用时 0:18.2  新纪录！", "最佳用时 0:18.2 · 最少死亡 0 次", -1, 0},
+        {"zh", -1, -1, "本次用时 0:15.2  新纪录！", "最佳用时 0:15.2 · 最少死亡 0 次", -1, 0},
+        {"en", -1, -1, "This time 0:15.2  New best!", "Best time 0:15.2 · fewest deaths 0", -1, 0},
+        {"en", 10000, 3, "This time 0:15.2", "Best time 0:10.0 · fewest deaths 0", 10000, 0},
+        {"zh", 20000, 0, "本次用时 0:15.2  新纪录！", "最佳用时 0:15.2 · 最少死亡 0 次", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.storedMs));
@@ -91,7 +91,7 @@ TEST_F(LevelRecordsTest, AFailedSaveIsToldOnTheNoticeBoard) {
         const Object* message = runtime.find(std::string(NoticeBoard::kPanelName) + "/backdrop/khung/message");
         ASSERT_TRUE(message);
         EXPECT_EQ(message->getComponent<UiText>()->text(), strings.text(NoticeBoard::kSaveFailedKey));
-        EXPECT_EQ(textOf(InputManager::manager->txtTime).rfind(strings.format("level.attemptTime", {{"time", "0:18.2"}}), 0), 0u)
+        EXPECT_EQ(textOf(InputManager::manager->txtTime).rfind(strings.format("level.attemptTime", {{"time", "0:15.2"}}), 0), 0u)
             << "the attempt is shown all the same";
         ui->clickObject(*runtime.find(NoticeBoard::kOkButtonName), 1);
         frames(1);

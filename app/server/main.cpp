@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "app/server/journal_log.h"
 #include "app/version_flag.h"
 #include "net/server/server.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"error", "info", "debug"}));
     app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
+    if (ef::app::stdoutIsJournal()) ef::app::useJournalLines();
     spdlog::info("emberfrost-server {}", ef::build::kVersion);
 
     ef::net::parseLogLevel(logLevel, config.logLevel);

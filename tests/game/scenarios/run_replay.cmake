@@ -4,7 +4,7 @@
 #         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
 #         [-DWIN=1: the replay ends with the level won and nobody died]
 #         [-DRECORD=1: the replay is recorded, and the recording, played in a fresh
-#          folder, has no pointer lines and ends in the same state]
+#          folder, has the run's seed and no pointer lines and ends in the same state]
 #         -P run_replay.cmake
 if(NOT EXISTS "${REPLAY}")
   message(FATAL_ERROR "${REPLAY}: no such input script (every level scene needs its solution)")
@@ -34,6 +34,9 @@ if(RECORD)
   play("${REPLAY}" --record "${recording}")
   set(played "${end_state}")
   file(READ "${recording}" recorded)
+  if(NOT recorded MATCHES "\nseed [0-9]+\n")
+    message(FATAL_ERROR "${recording}: no seed line, so the recording may draw otherwise\n${recorded}")
+  endif()
   if(recorded MATCHES "pointer")
     message(FATAL_ERROR "${recording}: on-screen presses recorded as pointer lines too\n${recorded}")
   endif()

@@ -141,7 +141,7 @@ bool ScriptPlayer::apply(const ScriptEvent& e, std::size_t index) {
         case K::ButtonUp: in.releaseButton(e.button); break;
         case K::Text:
             if (Object* o = findControl(e.name, e); o && !ui_.typeText(*o, e.text))
-                log::warning("input script line " + std::to_string(e.line) + ": " + e.name + " is no input field",
+                log::warning("input script line " + std::to_string(e.line) + ": " + e.name + " took no text (no input field, or not UTF-8)",
                              "script");
             break;
         case K::Host: hostCall(e); break;

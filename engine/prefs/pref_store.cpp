@@ -148,6 +148,7 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
 }
 
 void PrefStore::set(std::string_view key, Value value) {
+    if (!writable(key, value)) return;
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (it->second == value) return;
@@ -160,6 +161,19 @@ void PrefStore::set(std::string_view key, Value value) {
 
 void PrefStore::setInt(std::string_view key, int value) { set(key, value); }
 void PrefStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+// A key or text the file cannot hold (not UTF-8) is refused; the store and the file keep what they had.
+bool PrefStore::writable(std::string_view key, const Value& value) {
+    try {
+        nlohmann::json entry = nlohmann::json::object();
+        std::visit([&](const auto& v) { entry[std::string(key)] = v; }, value);
+        (void)entry.dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        log::error("preference " + std::string(key) + " refused: its text is not UTF-8", "prefs");
+        return false;
+    }
+}
 bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PrefStore::deleteKey(std::string_view key) {

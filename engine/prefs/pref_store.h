@@ -61,6 +61,7 @@ private:
     using Value = std::variant<int, std::string>;
     void load();
     void set(std::string_view key, Value value);
+    static bool writable(std::string_view key, const Value& value);
     void moveAside(const std::string& reason);
     bool write();
 

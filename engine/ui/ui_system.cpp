@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/render_system.h"
+#include "engine/render/utf8.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -210,6 +212,10 @@ void UiSystem::applyTyping() {
 
 bool UiSystem::enterText(Object& field, std::string text) {
     if (!field.getComponent<UiInputField>()) return false;
+    if (!utf8::valid(text)) {
+        log::warning("text for " + field.name() + " refused: it is not UTF-8", "ui");
+        return false;
+    }
     entries_.push_back({field.id(), std::move(text)});
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/online/online_names.h"
+#include "game/online/player_network.h"
 
 namespace ef::game {
 
@@ -43,7 +44,13 @@ void launcher::onConnectedToMaster() {
     if (isConnecting && client()->gameVersion() == _gameVersion) client()->joinRandomRoom();
 }
 
-void launcher::onJoinRandomFailed(net::ErrorCode, const std::string& message) {
+// A room whose member has this device's generated name is no reason to create
+// a room: another name is drawn and the join tried again.
+void launcher::onJoinRandomFailed(net::ErrorCode code, const std::string& message) {
+    if (code == net::ErrorCode::NameTaken && PlayerNetwork::Instance && PlayerNetwork::Instance->drawAnotherName()) {
+        client()->joinRandomRoom();
+        return;
+    }
     log::info("launcher: no random room (" + message + "); creating one.");
     net::RoomOptions options;
     options.maxPlayers = MaxPlayersPerRoom;

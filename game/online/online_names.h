@@ -1,6 +1,8 @@
 #pragma once
 // Names the online components share: game versions of the two front ends,
 // scenes, remote calls and properties.
+#include "net/protocol/room_properties.h"
+
 namespace ef::game::online {
 
 // The lobby front end and the quick-match launcher play in rooms of their own
@@ -14,7 +16,7 @@ inline constexpr int kEntrySceneIndex = 0;               // leaving a match
 
 inline constexpr const char* kPingKey = "Ping";
 // Room property: the colour the master chose (true = red), set before the match scene loads.
-inline constexpr const char* kRedKey = "red";
+inline constexpr const char* kRedKey = net::kRedProperty;
 
 inline constexpr const char* kLoadedGameScene = "RPC_LoadedGameScene";
 inline constexpr const char* kLoadGameOthers = "RPC_LoadGameOthers";

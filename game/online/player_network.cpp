@@ -30,12 +30,31 @@ void PlayerNetwork::describe(ClassBuilder<PlayerNetwork>& c) {
 void PlayerNetwork::onCreated() {
     Instance = this;
     view_ = networkView();
-    PlayerName = "Player#" + std::to_string(runtime().random().range(kFirstNameNumber, kNameNumberEnd));
+    PlayerName = generatedName();
     if (net::Client* c = client()) {
         c->setSendRate(kSendRate);
         c->setSerializationRate(kSerializationRate);
     }
     sceneListener_ = runtime().scenes().addSceneLoadedListener([this](const SceneEntry& s) { OnSceneFinishedLoading(s); });
+}
+
+std::string PlayerNetwork::generatedName() {
+    return "Player#" + std::to_string(runtime().random().range(kFirstNameNumber, kNameNumberEnd));
+}
+
+bool PlayerNetwork::drawAnotherName() {
+    net::Client* c = client();
+    if (!c || c->nickname() != PlayerName) return false;
+    std::string taken = PlayerName;
+    while (PlayerName == taken) PlayerName = generatedName();
+    log::info(taken + " is taken in the room; now " + PlayerName);
+    return c->setNickname(PlayerName);
+}
+
+// A refused join has no handler of its own; a clash of the generated name is
+// mended so that the next try gets in.
+void PlayerNetwork::onJoinRoomFailed(net::ErrorCode code, const std::string&) {
+    if (code == net::ErrorCode::NameTaken) drawAnotherName();
 }
 
 void PlayerNetwork::onDestroyed() { runtime().scenes().removeSceneLoadedListener(sceneListener_); }

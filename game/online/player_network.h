@@ -43,13 +43,19 @@ public:
     void RPC_CreatePlayer();
     void RPC_NewHealth(int health);
 
+    // When the nickname is the generated name and a room already has it: draws
+    // another and makes it the nickname. False when the nickname is the player's own.
+    bool drawAnotherName();
+
     bool receiveCall(const net::RemoteCall& call) override;
     void onCreated() override;
     void onDestroyed() override;
     void onConnectedToMaster() override;
     void onJoinedRoom() override;
+    void onJoinRoomFailed(net::ErrorCode code, const std::string& message) override;
 
 private:
+    std::string generatedName();
     void OnSceneFinishedLoading(const SceneEntry& scene);
     void MasterLoadedGame();
     void NonMasterLoadedGame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/client/client_transport.h"
+#include "net/protocol/room_properties.h"
 #include "net/protocol/text_rules.h"
 
 namespace ef::net {
@@ -107,6 +108,7 @@ bool Client::setNickname(const std::string& nickname) {
     }
     nickname_ = nickname;
     if (inRoom()) participants_.at(localNumber_)->nickname = nickname;
+    else roomNickname_ = nickname;  // outside a room no name clashes
     if (isConnected()) send(msg::SetNickname{nickname});
     return true;
 }
@@ -160,7 +162,10 @@ bool Client::setRoomVisible(bool visible) {
 
 bool Client::setRoomProperties(const Properties& update) {
     if (!inRoom()) return false;
-    if (update.count(kSceneProperty) && !isMaster()) return false;
+    if (std::string why = roomPropertyRefusal(update, isMaster()); !why.empty()) {
+        log_.error("room properties not sent: ", why);
+        return false;
+    }
     if (!send(msg::UpdateRoom{std::nullopt, std::nullopt, update})) return false;
     mergeProperties(room_.properties, update);
     return true;
@@ -404,6 +409,10 @@ void Client::onFailure(const msg::Failure& m) {
         notify([&](ClientListener& l) { l.onJoinRandomFailed(m.code, m.message); });
     } else if (m.op == clientOp<msg::JoinLobby>()) {
         lobbyRequested_ = false;
+    } else if (m.op == clientOp<msg::SetNickname>()) {
+        // The room keeps the name it knows.
+        nickname_ = roomNickname_;
+        if (inRoom()) participants_.at(localNumber_)->nickname = roomNickname_;
     }
 }
 
@@ -440,6 +449,7 @@ void Client::onRoomJoined(const msg::RoomJoined& m) {
             std::make_unique<Participant>(Participant{info.number, info.nickname, info.properties, info.number == m.local});
     localNumber_ = m.local;
     masterNumber_ = m.master;
+    if (const Participant* self = participant(m.local)) roomNickname_ = self->nickname;
     views_.clear();
     lastViewId_ = 0;
     hasLoadedScene_ = false;
@@ -509,6 +519,7 @@ void Client::onParticipantUpdated(const msg::ParticipantUpdated& m) {
     if (it == participants_.end()) return;
     Participant& p = *it->second;
     if (m.nickname) p.nickname = *m.nickname;
+    if (m.nickname && p.local) roomNickname_ = *m.nickname;
     if (m.properties.empty()) return;
     mergeProperties(p.properties, m.properties);
     notify([&](ClientListener& l) { l.onParticipantPropertiesChanged(p, m.properties); });

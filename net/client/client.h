@@ -181,6 +181,7 @@ private:
     ClientSettings settings_;
     std::string gameVersion_;
     std::string nickname_;
+    std::string roomNickname_;  // the nickname the server last accepted
     Properties localProperties_;
     bool autoJoinLobby_ = true;
     bool inLobby_ = false;

@@ -1,6 +1,10 @@
 #include "net/protocol/text_rules.h"
 
+#include <utf8proc.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace ef::net {
 
@@ -28,9 +32,27 @@ bool nextCodePoint(std::string_view s, std::size_t& i, std::uint32_t& cp) {
     return true;
 }
 
+bool isBidiControl(std::uint32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
 bool isControl(std::uint32_t cp) {
-    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
-           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || isBidiControl(cp);
+}
+
+bool isInvisible(std::uint32_t cp) { return cp == 0x200B || cp == 0x2060 || cp == 0xFEFF; }
+
+bool ignoredInComparison(std::uint32_t cp) { return cp == 0x200C || cp == 0x200D; }  // ZWNJ, ZWJ
+
+bool isSpace(std::uint32_t cp) {
+    return utf8proc_category(static_cast<utf8proc_int32_t>(cp)) == UTF8PROC_CATEGORY_ZS;
+}
+
+void append(std::string& out, std::uint32_t cp) {
+    utf8proc_uint8_t bytes[4];
+    auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), bytes);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -42,9 +64,36 @@ TextVerdict checkName(std::string_view text, std::size_t maxChars, std::size_t m
         std::uint32_t cp;
         if (!nextCodePoint(text, i, cp)) return TextVerdict::BadEncoding;
         if (isControl(cp)) return TextVerdict::ControlCharacter;
+        if (isInvisible(cp)) return TextVerdict::InvisibleCharacter;
         if (++chars > maxChars) return TextVerdict::TooLong;
     }
     return TextVerdict::Ok;
+}
+
+bool validUtf8(std::string_view text) {
+    std::uint32_t cp;
+    for (std::size_t i = 0; i < text.size();)
+        if (!nextCodePoint(text, i, cp)) return false;
+    return true;
+}
+
+std::string nameKey(std::string_view name) {
+    std::string kept;
+    std::uint32_t cp;
+    for (std::size_t i = 0; i < name.size() && nextCodePoint(name, i, cp);)
+        if (!ignoredInComparison(cp)) append(kept, cp);
+    utf8proc_uint8_t* composed = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(kept.c_str()));
+    if (!composed) return kept;
+    std::vector<std::uint32_t> points;
+    std::string nfc(reinterpret_cast<const char*>(composed));
+    std::free(composed);
+    for (std::size_t i = 0; i < nfc.size() && nextCodePoint(nfc, i, cp);) points.push_back(cp);
+    std::size_t begin = 0, end = points.size();
+    while (begin < end && isSpace(points[begin])) ++begin;
+    while (end > begin && isSpace(points[end - 1])) --end;
+    std::string key;
+    for (std::size_t k = begin; k < end; ++k) append(key, points[k]);
+    return key;
 }
 
 const char* verdictText(TextVerdict verdict) {
@@ -53,6 +102,7 @@ const char* verdictText(TextVerdict verdict) {
         case TextVerdict::TooLong: return "too long";
         case TextVerdict::BadEncoding: return "not UTF-8";
         case TextVerdict::ControlCharacter: return "control character";
+        case TextVerdict::InvisibleCharacter: return "invisible character";
     }
     return "invalid";
 }

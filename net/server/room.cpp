@@ -39,6 +39,11 @@ const ObjectCreated* Room::object(std::int32_t view) const {
     return nullptr;
 }
 
+std::size_t Room::objectCountOf(std::int32_t owner) const {
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [&](const ObjectCreated& o) { return o.owner == owner; }));
+}
+
 void Room::removeObject(std::int32_t view) {
     std::erase_if(objects_, [&](const ObjectCreated& o) { return o.spawn.view == view; });
 }

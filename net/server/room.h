@@ -47,6 +47,10 @@ public:
     const std::vector<ObjectCreated>& objects() const { return objects_; }
     const ObjectCreated* object(std::int32_t view) const;
     void addObject(ObjectCreated object) { objects_.push_back(std::move(object)); }
+    std::size_t objectCountOf(std::int32_t owner) const;
+    // Each member may hold this many of the room's objects, so that nobody can
+    // use up the room's budget and keep the others from creating their own.
+    std::size_t objectShare() const { return kMaxObjectsPerRoom / static_cast<std::size_t>(maxPlayers_); }
     void removeObject(std::int32_t view);
     std::vector<std::int32_t> removeObjectsOf(std::int32_t owner);  // the removed views
 

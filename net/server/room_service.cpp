@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "net/protocol/room_properties.h"
 #include "net/protocol/text_rules.h"
 
 namespace ef::net {
@@ -19,6 +20,7 @@ struct RoomService::Connection {
     bool closing = false;  // told to go; its messages are ignored
     std::string partition; // application id and game version
     std::string nickname;
+    std::string nicknameKey;  // what nicknames are compared by
     Properties properties;
     Room* room = nullptr;
     std::int32_t number = 0;
@@ -29,6 +31,7 @@ struct RoomService::Connection {
 
 struct RoomService::Partition {
     std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::map<std::string, std::string> roomKeys;  // comparison key -> room name
     std::set<ClientId> lobby;
     std::set<std::string> changed;  // rooms to announce in the next list update
     Clock::time_point lastList{};
@@ -186,12 +189,28 @@ void RoomService::onHello(Connection& s, const msg::Hello& m) {
     ++partition->connections;
     sendTo(s.id, msg::Welcome{});
     log_.info("client ", s.id, " ready: app ", m.appId, ", game version ", m.gameVersion);
-    if (checkText(s, op<msg::Hello>(), "nickname", m.nickname)) s.nickname = m.nickname;
+    if (checkText(s, op<msg::Hello>(), "nickname", m.nickname)) setNickname(s, m.nickname);
+}
+
+void RoomService::setNickname(Connection& s, const std::string& nickname) {
+    s.nickname = nickname;
+    s.nicknameKey = nameKey(nickname);
+}
+
+// An empty nickname is never taken.
+bool RoomService::nicknameTaken(const Room& room, const std::string& key, ClientId except) const {
+    if (key.empty()) return false;
+    return std::any_of(room.members().begin(), room.members().end(), [&](const Member& m) {
+        return m.client != except && connections_.at(m.client)->nicknameKey == key;
+    });
 }
 
 void RoomService::onSetNickname(Connection& s, const msg::SetNickname& m) {
-    if (!checkText(s, op<msg::SetNickname>(), "nickname", m.nickname)) return;
-    s.nickname = m.nickname;
+    constexpr std::int32_t kOp = op<msg::SetNickname>();
+    if (!checkText(s, kOp, "nickname", m.nickname)) return;
+    if (s.room && nicknameTaken(*s.room, nameKey(m.nickname), s.id))
+        return fail(s, kOp, ErrorCode::NameTaken, "another member is called " + m.nickname);
+    setNickname(s, m.nickname);
     if (s.room) {
         msg::ParticipantUpdated update{s.number, s.nickname, {}};
         auto to = recipients(*s.room, 0);
@@ -217,20 +236,21 @@ void RoomService::onCreateRoom(Connection& s, const msg::CreateRoom& m) {
     constexpr std::int32_t kOp = op<msg::CreateRoom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     if (!m.name.empty() && !checkText(s, kOp, "room name", m.name)) return;
-    if (m.options.properties.count(kSceneProperty) &&
-        !std::holds_alternative<std::string>(m.options.properties.at(kSceneProperty)) &&
-        !std::holds_alternative<std::int32_t>(m.options.properties.at(kSceneProperty)))
-        return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
+    if (std::string why = roomPropertyRefusal(m.options.properties, true); !why.empty())
+        return fail(s, kOp, ErrorCode::NotAllowed, why);
     if (!carried(m.options.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
     Partition& p = partitionOf(s);
     if (p.rooms.size() >= config_.maxRoomsPerPartition) return fail(s, kOp, ErrorCode::TooManyRooms, "too many rooms");
     std::string name = m.name.empty() ? uniqueRoomName(p) : m.name;
-    if (p.rooms.count(name)) return fail(s, kOp, ErrorCode::RoomExists, "a room named " + name + " exists");
+    std::string key = nameKey(name);
+    if (auto it = p.roomKeys.find(key); it != p.roomKeys.end())
+        return fail(s, kOp, ErrorCode::RoomExists, "a room named " + it->second + " exists");
     RoomOptions options = m.options;
     std::erase_if(options.properties, [](const auto& kv) { return std::holds_alternative<std::monostate>(kv.second); });
     auto room = std::make_unique<Room>(name, options);
     Room& r = *room;
     p.rooms.emplace(name, std::move(room));
+    p.roomKeys.emplace(std::move(key), name);
     log_.info("room created: ", name, " by client ", s.id, " (", r.maxPlayers(), " players max",
               r.visible() ? "" : ", hidden", r.open() ? "" : ", closed", ")");
     enterRoom(s, r, true);
@@ -240,11 +260,13 @@ void RoomService::onJoinRoom(Connection& s, const msg::JoinRoom& m) {
     constexpr std::int32_t kOp = op<msg::JoinRoom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
-    auto it = p.rooms.find(m.name);
-    if (it == p.rooms.end()) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + m.name);
-    Room& r = *it->second;
+    auto key = p.roomKeys.find(nameKey(m.name));
+    if (key == p.roomKeys.end()) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + m.name);
+    Room& r = *p.rooms.at(key->second);
     if (!r.open()) return fail(s, kOp, ErrorCode::RoomClosed, "room " + m.name + " is closed");
     if (r.full() || r.numbersExhausted()) return fail(s, kOp, ErrorCode::RoomFull, "room " + m.name + " is full");
+    if (nicknameTaken(r, s.nicknameKey, s.id))
+        return fail(s, kOp, ErrorCode::NameTaken, "a member of " + m.name + " is called " + s.nickname);
     enterRoom(s, r, false);
 }
 
@@ -252,9 +274,15 @@ void RoomService::onJoinRandom(Connection& s) {
     constexpr std::int32_t kOp = op<msg::JoinRandom>();
     if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
-    for (const auto& [name, room] : p.rooms)
-        if (room->open() && room->visible() && !room->full() && !room->numbersExhausted())
-            return enterRoom(s, *room, false);
+    bool nameClash = false;
+    for (const auto& [name, room] : p.rooms) {
+        if (!room->open() || !room->visible() || room->full() || room->numbersExhausted()) continue;
+        if (!nicknameTaken(*room, s.nicknameKey, s.id)) return enterRoom(s, *room, false);
+        nameClash = true;
+    }
+    // Rooms with space whose members share the nickname are not "no room": a
+    // quick match draws another name instead of creating a room of its own.
+    if (nameClash) return fail(s, kOp, ErrorCode::NameTaken, "every open room has a member called " + s.nickname);
     fail(s, kOp, ErrorCode::NoMatchFound, "no open room");
 }
 
@@ -291,6 +319,7 @@ void RoomService::leaveRoom(Connection& s) {
     if (room.empty()) {
         log_.info("room closed: ", room.name());
         p.changed.insert(room.name());
+        p.roomKeys.erase(nameKey(room.name()));
         p.rooms.erase(room.name());
         return;
     }
@@ -307,11 +336,8 @@ void RoomService::onUpdateRoom(Connection& s, const msg::UpdateRoom& m) {
     Room& room = *s.room;
     bool master = room.master() == s.number;
     if ((m.open || m.visible) && !master) return fail(s, kOp, ErrorCode::NotAllowed, "only the master opens or hides the room");
-    if (auto it = m.properties.find(kSceneProperty); it != m.properties.end()) {
-        if (!master) return fail(s, kOp, ErrorCode::NotAllowed, "only the master sets the scene");
-        if (!std::holds_alternative<std::string>(it->second) && !std::holds_alternative<std::int32_t>(it->second))
-            return fail(s, kOp, ErrorCode::NotAllowed, "scene must be a name or an index");
-    }
+    if (std::string why = roomPropertyRefusal(m.properties, master); !why.empty())
+        return fail(s, kOp, ErrorCode::NotAllowed, why);
     if (!carried(m.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
     Properties merged = room.properties();
     mergeProperties(merged, m.properties);
@@ -372,7 +398,9 @@ void RoomService::onCreate(Connection& s, const msg::CreateRequest& m) {
         return fail(s, kOp, ErrorCode::NotAllowed, "view " + std::to_string(spawn.view) + " is not free for you");
     if (spawn.path.empty() || checkName(spawn.path, kMaxTemplatePathBytes, kMaxTemplatePathBytes) != TextVerdict::Ok)
         return fail(s, kOp, ErrorCode::InvalidName, "bad template path");
-    if (room.objects().size() >= kMaxObjectsPerRoom) return fail(s, kOp, ErrorCode::TooManyObjects, "too many objects");
+    if (room.objects().size() >= kMaxObjectsPerRoom || room.objectCountOf(s.number) >= room.objectShare())
+        return fail(s, kOp, ErrorCode::TooManyObjects,
+                    "your share of the room's objects (" + std::to_string(room.objectShare()) + ") is used");
     ObjectCreated created{s.number, spawn};
     room.addObject(created);
     auto to = recipients(room, s.id);
@@ -495,7 +523,7 @@ std::string RoomService::uniqueRoomName(const Partition& p) {
     for (;;) {
         char name[24];
         std::snprintf(name, sizeof name, "room-%08llx", static_cast<unsigned long long>(random_() & 0xFFFFFFFFull));
-        if (!p.rooms.count(name)) return name;
+        if (!p.roomKeys.count(name)) return name;
     }
 }
 

@@ -84,6 +84,8 @@ private:
     void onCreate(Connection& s, const msg::CreateRequest& m);
     void onDestroy(Connection& s, const msg::DestroyRequest& m);
 
+    void setNickname(Connection& s, const std::string& nickname);
+    bool nicknameTaken(const Room& room, const std::string& key, ClientId except) const;
     void enterRoom(Connection& s, Room& room, bool created);
     void leaveRoom(Connection& s);
     void closeConnection(Connection& s, ErrorCode code, const std::string& message);

@@ -10,6 +10,8 @@
 #include <regex>
 #include <thread>
 
+#include "net/protocol/room_properties.h"
+#include "net/protocol/text_rules.h"
 #include "tests/child_process.h"
 #include "tests/net/client_fixture.h"
 #include "tests/net/raw_client.h"
@@ -174,6 +176,77 @@ std::string rateLimitedReconnects(AttackTest& t) {
     return std::to_string(refused) + " of 10 reconnections refused during the back-off";
 }
 
+std::string memberSetsTheColour(AttackTest& t) {
+    auto eve = t.member();
+    eve->send(msg::UpdateRoom{std::nullopt, std::nullopt, {{kRedProperty, false}}});
+    EXPECT_TRUE(eve->waitUntil([&] { return eve->failure(msg::UpdateRoom::kOp) != ErrorCode::None; }));
+    EXPECT_EQ(eve->failure(msg::UpdateRoom::kOp), ErrorCode::NotAllowed);
+    t.pump([] { return false; }, 200ms);
+    EXPECT_EQ(t.ana->client.room()->properties.at(kRedProperty), Value(true));
+    return "refused with NotAllowed; the master's colour stays";
+}
+
+std::string memberFillsTheObjectBudget(AttackTest& t) {
+    auto eve = t.member();
+    const std::int32_t number = eve->all<msg::RoomJoined>().at(0).local;
+    int created = 0;
+    for (std::int32_t k = 1; k < kViewIdsPerParticipant; ++k) {
+        eve->send(msg::CreateRequest{{number * kViewIdsPerParticipant + k, "Prefabs/Box", {}, {}, 0}});
+        if (k % 50 == 0) t.pump([] { return false; }, 10ms);  // within the rate
+    }
+    EXPECT_TRUE(eve->waitUntil([&] { return eve->failure(msg::CreateRequest::kOp) == ErrorCode::TooManyObjects; }));
+    EXPECT_TRUE(t.pump([&] {
+        created = static_cast<int>(t.bo->rec.created.size());
+        return created >= static_cast<int>(kMaxObjectsPerRoom / 4);
+    }));
+    const ViewId own = t.ana->client.instantiate("Prefabs/PlayerRBoy", {-4, 1, 0}, {});
+    EXPECT_TRUE(t.pump([&] {
+        return std::any_of(t.bo->rec.created.begin(), t.bo->rec.created.end(),
+                           [&](const CreateInfo& c) { return c.view == own; });
+    }));
+    EXPECT_TRUE(eve->all<msg::Closing>().empty());
+    created = static_cast<int>(std::count_if(t.bo->rec.created.begin(), t.bo->rec.created.end(),
+                                             [&](const CreateInfo& c) { return c.owner == number; }));
+    EXPECT_EQ(created, static_cast<int>(kMaxObjectsPerRoom / 4));  // a room of four
+    return "stopped at its share (" + std::to_string(created) + " of " + std::to_string(kMaxObjectsPerRoom) +
+           "); the master still creates its character";
+}
+
+std::string duplicateNicknames(AttackTest& t) {
+    auto eve = t.member("Eve");
+    eve->send(msg::SetNickname{"Ana"});
+    auto twin = t.raw("Ana ");  // the master's name with a trailing space
+    twin->send(msg::JoinRoom{"Duo"});
+    auto hidden = t.raw("A\xE2\x80\x8Dna");  // with a joiner inside
+    hidden->send(msg::JoinRandom{});
+    EXPECT_TRUE(eve->waitUntil([&] { return eve->failure(msg::SetNickname::kOp) != ErrorCode::None; }));
+    EXPECT_TRUE(twin->waitUntil([&] { return twin->failure(msg::JoinRoom::kOp) != ErrorCode::None; }));
+    EXPECT_TRUE(hidden->waitUntil([&] { return hidden->failure(msg::JoinRandom::kOp) != ErrorCode::None; }));
+    EXPECT_EQ(eve->failure(msg::SetNickname::kOp), ErrorCode::NameTaken);
+    EXPECT_EQ(twin->failure(msg::JoinRoom::kOp), ErrorCode::NameTaken);
+    EXPECT_EQ(hidden->failure(msg::JoinRandom::kOp), ErrorCode::NameTaken);  // not NoMatchFound
+    t.pump([] { return false; }, 200ms);
+    for (const Participant* p : t.ana->client.participants())
+        if (p->number != 1) EXPECT_NE(nameKey(p->nickname), "Ana") << p->number;
+    return "rename, join and join-random refused with NameTaken";
+}
+
+std::string lookalikeRoomNames(AttackTest& t) {
+    auto mallory = t.raw("Mallory");
+    mallory->send(msg::CreateRoom{"Duo ", {}});
+    EXPECT_TRUE(mallory->waitUntil([&] { return mallory->failure(msg::CreateRoom::kOp) != ErrorCode::None; }));
+    EXPECT_EQ(mallory->failure(msg::CreateRoom::kOp), ErrorCode::RoomExists);
+    mallory->received.clear();
+    mallory->send(msg::CreateRoom{"Duo\xE2\x80\x8B", {}});
+    EXPECT_TRUE(mallory->waitUntil([&] { return mallory->failure(msg::CreateRoom::kOp) != ErrorCode::None; }));
+    EXPECT_EQ(mallory->failure(msg::CreateRoom::kOp), ErrorCode::InvalidName);
+    mallory->received.clear();
+    mallory->send(msg::CreateRoom{"\xE2\x80\xAE" "ouD", {}});  // right-to-left override
+    EXPECT_TRUE(mallory->waitUntil([&] { return mallory->failure(msg::CreateRoom::kOp) != ErrorCode::None; }));
+    EXPECT_EQ(mallory->failure(msg::CreateRoom::kOp), ErrorCode::InvalidName);
+    return "\"Duo \" refused as RoomExists, zero-width space and bidi override as InvalidName";
+}
+
 struct Attack {
     const char* name;
     std::vector<std::string> flags;
@@ -187,6 +260,10 @@ TEST_F(AttackTable, EveryAttackIsRefusedAndTheHonestRoomPlaysOn) {
         {"a float 1e10 in a room property and a call", {}, hugeFloats},
         {"1,030 connections that never say hello", {}, silentConnections},
         {"a rate-limited client reconnects at once, ten times", {}, rateLimitedReconnects},
+        {"a member sets the master's colour \"red\"", {}, memberSetsTheColour},
+        {"a member fills the room's object budget", {}, memberFillsTheObjectBudget},
+        {"members take the master's nickname", {}, duplicateNicknames},
+        {"rooms named like \"Duo\" beside it", {}, lookalikeRoomNames},
     };
     for (const Attack& attack : attacks) {
         SCOPED_TRACE(attack.name);

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "net/protocol/room_properties.h"
+
 namespace ef::net {
 namespace {
 
@@ -192,6 +194,52 @@ TEST_F(RoomServiceTest, NamesFollowTheTextRules) {
     EXPECT_EQ(joined.participants[0].nickname, "\xE7\x8E\xA9\xE5\xAE\xB6 ");  // the refused name did not stick
 }
 
+// "Duo", "Duo " and "Duo" with a zero-width space cannot stand side by side;
+// a name is kept as typed.
+TEST_F(RoomServiceTest, RoomNamesCompareAfterNormalisation) {
+    for (ClientId id = 1; id <= 4; ++id) hello(id);
+    createRoom(1, "Caf\xC3\xA9 ");
+    EXPECT_EQ(out.last<msg::RoomJoined>(1).name, "Caf\xC3\xA9 ");
+    createRoom(2, "Cafe\xCC\x81");  // decomposed, no space
+    EXPECT_EQ(failureOf(2), ErrorCode::RoomExists);
+    createRoom(2, "Caf\xC3\xA9\xE2\x80\x8B");
+    EXPECT_EQ(failureOf(2), ErrorCode::InvalidName);
+    send(2, msg::JoinRoom{"Caf\xC3\xA9"});  // joins the room of that name as typed there
+    EXPECT_EQ(out.last<msg::RoomJoined>(2).name, "Caf\xC3\xA9 ");
+    send(1, msg::LeaveRoom{});
+    send(2, msg::LeaveRoom{});  // the room closes: its name is free again
+    createRoom(3, "Caf\xC3\xA9");
+    EXPECT_TRUE(out.last<msg::RoomJoined>(3).created);
+}
+
+TEST_F(RoomServiceTest, NicknamesAreUniqueInARoom) {
+    hello(1, "1", "Ana");
+    hello(2, "1", "Ana ");
+    hello(3, "1", "");
+    hello(4, "1", "");
+    hello(5, "1", "Bo");
+    createRoom(1, "r", {true, true, 8, {}});
+    send(2, msg::JoinRoom{"r"});
+    EXPECT_EQ(failureOf(2), ErrorCode::NameTaken);
+    send(2, msg::JoinRandom{});  // a room with space is not "no room"
+    EXPECT_EQ(failureOf(2), ErrorCode::NameTaken);
+    send(3, msg::JoinRoom{"r"});
+    send(4, msg::JoinRoom{"r"});  // empty nicknames never clash
+    send(5, msg::JoinRoom{"r"});
+    for (ClientId id : {3u, 4u, 5u}) EXPECT_EQ(out.all<msg::RoomJoined>(id).size(), 1u) << id;
+    out.clear();
+    send(5, msg::SetNickname{"A\xE2\x80\x8Dna"});  // a joiner inside does not make it another name
+    EXPECT_EQ(failureOf(5), ErrorCode::NameTaken);
+    EXPECT_TRUE(out.all<msg::ParticipantUpdated>(1).empty());
+    send(5, msg::SetNickname{"Bo "});  // its own name, retyped
+    EXPECT_EQ(out.last<msg::ParticipantUpdated>(1).nickname, std::optional<std::string>("Bo "));
+
+    hello(6);
+    createRoom(6, "other");
+    send(2, msg::JoinRandom{});
+    EXPECT_EQ(out.last<msg::RoomJoined>(2).name, "other");
+}
+
 // ---- master and leaving ----
 
 TEST_F(RoomServiceTest, MasterRoleMovesToTheLongestPresentAndLeaverObjectsGo) {
@@ -334,7 +382,23 @@ TEST_F(RoomServiceTest, OnlyOwnersCreateInTheirRangeStreamStateAndDestroy) {
     EXPECT_EQ(out.last<msg::Destroyed>(3).view, 2001);
 }
 
-TEST_F(RoomServiceTest, RoomSettingsAndTheSceneAreTheMastersAndPropertiesAnyones) {
+// Nobody can use up the room's objects: the master still creates its own.
+TEST_F(RoomServiceTest, EachMemberHasAShareOfTheRoomsObjects) {
+    hello(1);
+    hello(2);
+    createRoom(1, "r", {true, true, 2, {}});
+    send(2, msg::JoinRoom{"r"});
+    const auto share = static_cast<std::int32_t>(kMaxObjectsPerRoom / 2);
+    for (std::int32_t i = 1; i <= share; ++i) send(2, msg::CreateRequest{{2000 + i, "Prefabs/Box", {}, {}, 0}});
+    EXPECT_TRUE(out.all<msg::Failure>(2).empty());
+    send(2, msg::CreateRequest{{2000 + share + 1, "Prefabs/Box", {}, {}, 0}});
+    EXPECT_EQ(failureOf(2), ErrorCode::TooManyObjects);
+    send(1, msg::CreateRequest{{1001, "Prefabs/PlayerRBoy", {}, {}, 0}});
+    EXPECT_TRUE(out.all<msg::Failure>(1).empty());
+    EXPECT_EQ(out.last<msg::Created>(2).object.spawn.view, 1001);
+}
+
+TEST_F(RoomServiceTest, RoomSettingsSceneAndColourAreTheMastersOtherPropertiesAnyones) {
     hello(1);
     hello(2);
     createRoom(1, "r");
@@ -343,9 +407,13 @@ TEST_F(RoomServiceTest, RoomSettingsAndTheSceneAreTheMastersAndPropertiesAnyones
     EXPECT_EQ(failureOf(2), ErrorCode::NotAllowed);
     send(2, msg::UpdateRoom{std::nullopt, std::nullopt, {{kSceneProperty, std::string("room2")}}});
     EXPECT_EQ(failureOf(2), ErrorCode::NotAllowed);
+    send(2, msg::UpdateRoom{std::nullopt, std::nullopt, {{kRedProperty, false}}});
+    EXPECT_EQ(failureOf(2), ErrorCode::NotAllowed);
+    send(1, msg::UpdateRoom{std::nullopt, std::nullopt, {{kRedProperty, std::int32_t{1}}}});
+    EXPECT_EQ(failureOf(1), ErrorCode::NotAllowed);  // the colour is a bool
     EXPECT_TRUE(out.all<msg::RoomUpdated>(1).empty());
 
-    send(2, msg::UpdateRoom{std::nullopt, std::nullopt, {{"red", false}}});
+    send(2, msg::UpdateRoom{std::nullopt, std::nullopt, {{"note", false}}});
     send(1, msg::UpdateRoom{false, false, {{kSceneProperty, std::string("room2")}}});
     auto updates = out.all<msg::RoomUpdated>(2);  // the sender hears its own update too
     ASSERT_EQ(updates.size(), 2u);

@@ -68,6 +68,20 @@ TEST_F(PrefStoreTest, KeepsIntegersAndStringsAcrossRuns) {
     EXPECT_EQ(again.getString("min", "none"), "none");
 }
 
+// A value the file cannot hold is refused: the store keeps the old value and saving never aborts.
+TEST_F(PrefStoreTest, TextThatIsNotUtf8IsRefusedAndTheFileKept) {
+    PrefStore store(file);
+    store.setString("PlayerName", "Linh");
+    ASSERT_TRUE(store.save());
+    const std::string before = read(file);
+    store.setString("PlayerName", "Li\xC3");
+    store.setString("new\xFF", "x");
+    EXPECT_EQ(store.getString("PlayerName"), "Linh");
+    EXPECT_FALSE(store.hasKey("new\xFF"));
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(read(file), before);
+}
+
 TEST_F(PrefStoreTest, SavingWithoutChangesWritesNothing) {
     PrefStore store(file);
     store.setInt("itemSkip", 3);

@@ -141,6 +141,11 @@ TEST_F(UiControlsTest, InputFieldTypingLimitAndEndOfEdit) {
     EXPECT_TRUE(ui.enterText(fieldObject, "Linh"));
     frame();
     EXPECT_EQ(heard.back(), "Linh");
+    // Text that is not UTF-8 never enters (a script line can hold any bytes).
+    for (std::string bad : {"Li\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\x80"}) EXPECT_FALSE(ui.enterText(fieldObject, bad));
+    frame();
+    EXPECT_EQ(heard.back(), "Linh");
+    EXPECT_EQ(field->text(), "Linh");
 }
 
 // The horizontal extent of the triangles drawn with `color`.

@@ -80,6 +80,8 @@ bool Client::connect(const ClientSettings& settings, const std::string& gameVers
     gameVersion_ = gameVersion;
     closeCode_ = ErrorCode::None;
     closeMessage_.clear();
+    keys_.emplace();
+    seal_.reset();
     inbound_.clear();
     outgoing_.clear();
     state_ = ClientState::Connecting;
@@ -313,7 +315,7 @@ void Client::service() {
         switch (in.kind) {
             case Inbound::Kind::Connected:
                 state_ = ClientState::Handshaking;
-                send(msg::Hello{kProtocolVersion, settings_.appId, gameVersion_, nickname_});
+                send(msg::Hello{kProtocolVersion, settings_.appId, gameVersion_, nickname_, keys_->publicKey()});
                 break;
             case Inbound::Kind::Message: process(in.message); break;
             case Inbound::Kind::Disconnected: onDisconnectedEvent(in.code); break;
@@ -339,11 +341,30 @@ void Client::pollTransport() {
             case TransportEvent::Kind::Received: {
                 Inbound in{Inbound::Kind::Message, {}, {}};
                 std::string error;
+                std::span<const std::uint8_t> bytes = e.bytes;
+                if (seal_) {
+                    if (!seal_->open(e.channel, e.bytes, opened_)) {
+                        ++unauthentic_;
+                        log_.error("dropped a message that does not open: forged, altered or replayed");
+                        continue;
+                    }
+                    bytes = opened_;
+                }
                 // One message this client cannot read (a newer server's, or a bad
                 // one) is skipped; the connection and the room go on.
-                if (!decode(e.bytes, in.message, &error)) {
+                if (!decode(bytes, in.message, &error)) {
                     log_.error("skipped a message from the server: ", error);
                     continue;
+                }
+                if (const auto* welcome = std::get_if<msg::Welcome>(&in.message); welcome && !seal_) {
+                    seal_ = Seal::agree(Seal::Side::Client, *keys_, welcome->key);
+                    if (!seal_) {
+                        closeCode_ = ErrorCode::ProtocolError;
+                        closeMessage_ = "the server does not seal the connection";
+                        log_.error(closeMessage_);
+                        transport_->disconnect();
+                        continue;
+                    }
                 }
                 inbound_.push_back(std::move(in));
                 break;
@@ -555,6 +576,8 @@ void Client::onDisconnectedEvent(ErrorCode code) {
     roomList_.clear();
     transport_.reset();
     outgoing_.clear();
+    seal_.reset();
+    keys_.reset();
     ErrorCode cause = closeCode_ != ErrorCode::None ? closeCode_ : code;
     std::string message = closeMessage_.empty() ? errorName(cause) : closeMessage_;
     log_.info("disconnected: ", message);
@@ -576,7 +599,12 @@ bool Client::send(const ClientMessage& message, std::uint8_t channel) {
         log_.error("message not sent: ", scratch_.size(), " bytes is over the limit of ", cap);
         return false;
     }
-    outgoing_.emplace_back(channel, scratch_);
+    if (seal_) {
+        seal_->seal(channel, scratch_, sealed_);
+        outgoing_.emplace_back(channel, sealed_);
+    } else {
+        outgoing_.emplace_back(channel, scratch_);
+    }
     return true;
 }
 

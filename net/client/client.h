@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "net/client/object_handler.h"
 #include "net/protocol/codec.h"
 #include "net/protocol/log.h"
+#include "net/protocol/seal.h"
 
 namespace ef::net {
 
@@ -55,6 +57,8 @@ public:
     ClientState state() const { return state_; }
     const std::string& gameVersion() const { return gameVersion_; }
     int pingMs() const;  // ENet's round-trip time to the server
+    // Messages from the server dropped because they did not open (forged, altered or replayed).
+    std::uint64_t unauthenticDropped() const { return unauthentic_; }
 
     // The nickname is kept across connections and rooms. False when it breaks
     // the name rules (too long, control characters): nothing changes then.
@@ -209,6 +213,12 @@ private:
     int serializationRate_ = kDefaultSerializationRate;
     Clock::time_point nextSend_{};
     Clock::time_point nextSerialize_{};
+
+    // The connection's key pair from connect(), and its seal from the Welcome on.
+    std::optional<KeyPair> keys_;
+    std::optional<Seal> seal_;
+    Bytes sealed_, opened_;
+    std::uint64_t unauthentic_ = 0;
 
     std::deque<Inbound> inbound_;
     std::vector<std::pair<std::uint8_t, Bytes>> outgoing_;

@@ -43,6 +43,7 @@ struct FieldCounter {
     template <class... A> void texts(A&&...) { ++count; }
     template <class... A> void vec3(A&&...) { ++count; }
     template <class... A> void quat(A&&...) { ++count; }
+    template <class... A> void key(A&&...) { ++count; }
     template <class... A> void values(A&&...) { ++count; }
     template <class... A> void properties(A&&...) { ++count; }
     template <class... A> void object(A&&...) { ++count; }
@@ -120,6 +121,10 @@ public:
     }
     void vec3(Vec3& v) { floats(Ext::Vec3, {v.x, v.y, v.z}); }
     void quat(Quat& q) { floats(Ext::Quat, {q.x, q.y, q.z, q.w}); }
+    void key(PublicKey& k) {
+        pk_.pack_bin(static_cast<std::uint32_t>(k.size()));
+        pk_.pack_bin_body(reinterpret_cast<const char*>(k.data()), static_cast<std::uint32_t>(k.size()));
+    }
     void value(const Value& v) {
         std::visit(
             [&](const auto& x) {
@@ -297,6 +302,12 @@ public:
         const msgpack::object* o = next();
         float f[4] = {};
         if (o && readFloats(*o, Ext::Quat, f, 4)) out = {f[0], f[1], f[2], f[3]};
+    }
+    void key(PublicKey& out) {
+        const msgpack::object* o = next();
+        if (!o) return;
+        if (o->type != msgpack::type::BIN || o->via.bin.size != out.size()) return state_.fail("expected a key");
+        std::memcpy(out.data(), o->via.bin.ptr, out.size());
     }
     void values(std::vector<Value>& out, std::size_t max) {
         const msgpack::object* o = list(max);
@@ -516,8 +527,9 @@ bool decodeVariant(std::span<const std::uint8_t> data, Variant& out, std::string
 // The largest array a client message holds is an argument or property list; a
 // server message may list rooms, participants and buffered objects. The
 // extension limit counts the type byte: a quaternion is 1 + 16.
-const msgpack::unpack_limit kClientLimit{64, kMaxPropertiesPerUpdate, kMaxTextBytes, 0, 17, 4};
-const msgpack::unpack_limit kServerLimit{kMaxObjectsPerRoom + 8, kMaxPropertiesStored, kMaxTextBytes, 0, 17, 6};
+const msgpack::unpack_limit kClientLimit{64, kMaxPropertiesPerUpdate, kMaxTextBytes, sizeof(PublicKey), 17, 4};
+const msgpack::unpack_limit kServerLimit{kMaxObjectsPerRoom + 8, kMaxPropertiesStored, kMaxTextBytes,
+                                         sizeof(PublicKey), 17, 6};
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 namespace ef::net {
 
 // Raised whenever the wire changes: 2 sends every float as a float 32 and
-// numbers every message explicitly.
-inline constexpr std::uint32_t kProtocolVersion = 2;
+// numbers every message explicitly; 3 seals everything after the hello.
+inline constexpr std::uint32_t kProtocolVersion = 3;
 inline constexpr std::uint16_t kDefaultPort = 47320;
 inline constexpr const char* kDefaultAppId = "emberfrost";
 

@@ -15,6 +15,7 @@
 
 #include "net/protocol/error_code.h"
 #include "net/protocol/limits.h"
+#include "net/protocol/seal.h"
 #include "net/protocol/value.h"
 
 namespace ef::net {
@@ -36,7 +37,8 @@ inline constexpr std::int64_t kMaxRpcTarget = static_cast<std::int64_t>(RpcTarge
 // Field kinds used in visit(): v.integer(x, range), v.flag(b), v.text(s, maxBytes),
 // v.value(x), v.values(list, max), v.properties(p, max), v.optionalFlag(b),
 // v.optionalText(s, max), v.real(f), v.vec3(x), v.quat(q), v.object(struct),
-// v.objects(list, max), v.texts(list, max, maxBytes), v.code(errorCode).
+// v.objects(list, max), v.texts(list, max, maxBytes), v.code(errorCode),
+// v.key(publicKey).
 
 struct RoomOptions {
     bool visible = true;
@@ -112,11 +114,13 @@ struct Hello {
     std::string appId;
     std::string gameVersion;
     std::string nickname;
+    PublicKey key{};  // the client's half of the key exchange that seals the connection
     template <class V> void visit(V& v) {
         v.integer(protocol, kAnyUint32);
         v.text(appId, kMaxAppIdBytes);
         v.text(gameVersion, kMaxVersionBytes);
         v.text(nickname, kMaxNameBytes);
+        v.key(key);
     }
 };
 
@@ -219,7 +223,11 @@ struct DestroyRequest {
 struct Welcome {
     static constexpr std::uint8_t kOp = 1;
     std::uint32_t protocol = kProtocolVersion;
-    template <class V> void visit(V& v) { v.integer(protocol, kAnyUint32); }
+    PublicKey key{};  // the server's half; all zero when the transport protects the connection itself
+    template <class V> void visit(V& v) {
+        v.integer(protocol, kAnyUint32);
+        v.key(key);
+    }
 };
 
 // `op` is the operation number of the client message that failed.

@@ -74,7 +74,7 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
         case ENET_EVENT_TYPE_CONNECT: {
             ClientId id = nextId_++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-            peers_[id] = event.peer;
+            peers_[id] = Link{event.peer};
             std::string address = addressText(event.peer->address);
             log_.info("client ", id, " connected from ", address);
             if (peers_.size() <= config_.maxClients) {
@@ -92,6 +92,16 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
         case ENET_EVENT_TYPE_RECEIVE: {
             ClientId id = idOf(event.peer);
             std::span<const std::uint8_t> data(event.packet->data, event.packet->dataLength);
+            auto it = peers_.find(id);
+            if (it != peers_.end() && it->second.seal) {
+                if (!it->second.seal->open(event.channelID, data, opened_)) {
+                    ++unauthentic_;
+                    log_.debug("client ", id, ": dropped a datagram that does not open");
+                    enet_packet_destroy(event.packet);
+                    break;
+                }
+                data = opened_;
+            }
             service_.received(id, event.channelID, data, now);
             enet_packet_destroy(event.packet);
             break;
@@ -109,19 +119,41 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
     }
 }
 
+// Encoded once, sealed for each recipient with its own keys; plain peers share one packet.
 void EnetHostLoop::send(std::span<const ClientId> to, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
-    ENetPacket* packet = makePacket(channel, bytes);
-    if (!packet) return;
+    ENetPacket* plain = nullptr;
     for (ClientId id : to) {
         auto it = peers_.find(id);
-        if (it != peers_.end()) enet_peer_send(it->second, channel, packet);
+        if (it == peers_.end()) continue;
+        Link& link = it->second;
+        if (link.seal && link.sealOutgoing) {
+            link.seal->seal(channel, bytes, sealed_);
+            if (ENetPacket* packet = makePacket(channel, sealed_))
+                if (enet_peer_send(link.peer, channel, packet) != 0) enet_packet_destroy(packet);
+            continue;
+        }
+        if (!plain) plain = makePacket(channel, bytes);
+        if (plain) enet_peer_send(link.peer, channel, plain);
     }
-    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    if (plain && plain->referenceCount == 0) enet_packet_destroy(plain);
 }
 
 void EnetHostLoop::close(ClientId client, ErrorCode code) {
     auto it = peers_.find(client);
-    if (it != peers_.end()) enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(code));
+    if (it != peers_.end()) enet_peer_disconnect_later(it->second.peer, static_cast<enet_uint32>(code));
+}
+
+bool EnetHostLoop::exchangeKeys(ClientId client, const PublicKey& clientKey, PublicKey& serverKey) {
+    auto it = peers_.find(client);
+    if (it == peers_.end()) return false;
+    KeyPair keys;
+    it->second.seal = Seal::agree(Seal::Side::Server, keys, clientKey);
+    serverKey = keys.publicKey();
+    return it->second.seal.has_value();
+}
+
+void EnetHostLoop::startSealing(ClientId client) {
+    if (auto it = peers_.find(client); it != peers_.end()) it->second.sealOutgoing = true;
 }
 
 void EnetHostLoop::logStats(Clock::time_point now) {
@@ -129,9 +161,9 @@ void EnetHostLoop::logStats(Clock::time_point now) {
     double seconds = std::chrono::duration<double>(now - lastStats_).count();
     std::uint64_t in = service_.messagesIn(), out = service_.messagesOut();
     char line[160];
-    std::snprintf(line, sizeof line, "clients %zu, rooms %zu, messages in %.0f/s, out %.0f/s", service_.clientCount(),
-                  service_.roomCount(), static_cast<double>(in - statsIn_) / seconds,
-                  static_cast<double>(out - statsOut_) / seconds);
+    std::snprintf(line, sizeof line, "clients %zu, rooms %zu, messages in %.0f/s, out %.0f/s, unauthentic dropped %llu",
+                  service_.clientCount(), service_.roomCount(), static_cast<double>(in - statsIn_) / seconds,
+                  static_cast<double>(out - statsOut_) / seconds, static_cast<unsigned long long>(unauthentic_));
     log_.info(line);
     statsIn_ = in;
     statsOut_ = out;
@@ -143,10 +175,11 @@ void EnetHostLoop::publishStats() {
     rooms_.store(service_.roomCount(), std::memory_order_relaxed);
     in_.store(service_.messagesIn(), std::memory_order_relaxed);
     out_.store(service_.messagesOut(), std::memory_order_relaxed);
+    unauthenticPublished_.store(unauthentic_, std::memory_order_relaxed);
 }
 
 ServerStats EnetHostLoop::stats() const {
-    return {clients_.load(), rooms_.load(), in_.load(), out_.load()};
+    return {clients_.load(), rooms_.load(), in_.load(), out_.load(), unauthenticPublished_.load()};
 }
 
 void EnetHostLoop::shutdown() {
@@ -158,7 +191,7 @@ void EnetHostLoop::shutdown() {
     while (!peers_.empty() && Clock::now() < until) {
         if (enet_host_service(host_, &event, 10) > 0) handle(event, Clock::now());
     }
-    for (auto& [id, peer] : peers_) enet_peer_reset(peer);
+    for (auto& [id, link] : peers_) enet_peer_reset(link.peer);
     peers_.clear();
     log_.info("stopped");
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -27,9 +28,17 @@ public:
 
     void send(std::span<const ClientId> to, std::uint8_t channel, std::span<const std::uint8_t> bytes) override;
     void close(ClientId client, ErrorCode code) override;
+    bool exchangeKeys(ClientId client, const PublicKey& clientKey, PublicKey& serverKey) override;
+    void startSealing(ClientId client) override;
 
 private:
     using Clock = std::chrono::steady_clock;
+    // One connection: its peer and, after the hello, its seal.
+    struct Link {
+        ENetPeer* peer = nullptr;
+        std::optional<Seal> seal;
+        bool sealOutgoing = false;
+    };
 
     void handle(const ENetEvent& event, Clock::time_point now);
     void logStats(Clock::time_point now);
@@ -41,12 +50,14 @@ private:
     RoomService service_;
     ENetHost* host_ = nullptr;
     std::uint16_t port_ = 0;
-    std::unordered_map<ClientId, ENetPeer*> peers_;
+    std::unordered_map<ClientId, Link> peers_;
+    Bytes opened_, sealed_;
+    std::uint64_t unauthentic_ = 0;  // datagrams that did not open: forged, altered or replayed
     ClientId nextId_ = 1;
     Clock::time_point lastStats_{};
     std::uint64_t statsIn_ = 0, statsOut_ = 0;
     std::atomic<std::size_t> clients_{0}, rooms_{0};
-    std::atomic<std::uint64_t> in_{0}, out_{0};
+    std::atomic<std::uint64_t> in_{0}, out_{0}, unauthenticPublished_{0};
 };
 
 }  // namespace ef::net

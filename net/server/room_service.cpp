@@ -182,12 +182,16 @@ void RoomService::onHello(Connection& s, const msg::Hello& m) {
     if (checkName(m.appId, kMaxAppIdBytes, kMaxAppIdBytes) != TextVerdict::Ok ||
         checkName(m.gameVersion, kMaxVersionBytes, kMaxVersionBytes) != TextVerdict::Ok)
         return closeConnection(s, ErrorCode::ProtocolError, "bad application id or game version");
+    msg::Welcome welcome;
+    if (!outbox_.exchangeKeys(s.id, m.key, welcome.key))
+        return closeConnection(s, ErrorCode::ProtocolError, "unusable key");
     s.ready = true;
     s.partition = m.appId + '\n' + m.gameVersion;
     auto& partition = partitions_[s.partition];
     if (!partition) partition = std::make_unique<Partition>();
     ++partition->connections;
-    sendTo(s.id, msg::Welcome{});
+    sendTo(s.id, welcome);
+    outbox_.startSealing(s.id);
     log_.info("client ", s.id, " ready: app ", m.appId, ", game version ", m.gameVersion);
     if (checkText(s, op<msg::Hello>(), "nickname", m.nickname)) setNickname(s, m.nickname);
 }

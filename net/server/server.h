@@ -31,6 +31,7 @@ struct ServerStats {
     std::size_t rooms = 0;
     std::uint64_t messagesIn = 0;
     std::uint64_t messagesOut = 0;
+    std::uint64_t unauthentic = 0;  // datagrams dropped because they did not open
 };
 
 class EnetHostLoop;

@@ -3,6 +3,7 @@
 // game clients that must play on undisturbed. Each case prints its outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "net/protocol/room_properties.h"
+#include "net/protocol/seal.h"
 #include "net/protocol/text_rules.h"
 #include "tests/child_process.h"
 #include "tests/net/client_fixture.h"
@@ -39,9 +41,12 @@ public:
     // A fresh server, and the honest room "Duo": Ana (the master) and Bo.
     void start(std::vector<std::string> flags = {}) {
         peers_.clear();
-        std::vector<std::string> args{EF_SERVER_BIN, "--port", "0", "--stats-interval", "0"};
+        server_.reset();
+        std::vector<std::string> args{EF_SERVER_BIN, "--port", "0"};
+        if (std::find(flags.begin(), flags.end(), "--stats-interval") == flags.end())
+            flags.insert(flags.end(), {"--stats-interval", "0"});
         args.insert(args.end(), flags.begin(), flags.end());
-        server_ = std::make_unique<test::Process>(args, dir_ / "server.out");
+        server_ = std::make_unique<test::Process>(args, dir_ / ("server-" + std::to_string(++starts_) + ".out"));
         ASSERT_TRUE(server_->waitFor("serving on 127.0.0.1:", Clock::now() + 10s)) << server_->output();
         std::smatch m;
         const std::string out = server_->output();
@@ -63,6 +68,15 @@ public:
         return p;
     }
     std::uint16_t port() const { return settings_.port; }
+    // The count of the server's last load line; -1 before the first.
+    long unauthenticDropped() const {
+        const std::string out = server_->output();
+        long count = -1;
+        std::regex line("unauthentic dropped ([0-9]+)");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+            count = std::stol((*it)[1].str());
+        return count;
+    }
 
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
         auto until = Clock::now() + limit;
@@ -101,6 +115,7 @@ public:
 private:
     fs::path dir_;
     std::unique_ptr<test::Process> server_;
+    int starts_ = 0;
     ClientSettings settings_;
     std::vector<std::unique_ptr<Peer>> peers_;
 };
@@ -247,6 +262,47 @@ std::string lookalikeRoomNames(AttackTest& t) {
     return "\"Duo \" refused as RoomExists, zero-width space and bidi override as InvalidName";
 }
 
+// Someone who sees a member's datagrams (a shared Wi-Fi) sends state stamped as
+// that member into its connection: unsealed, sealed under another key, a seen
+// one altered, a seen one again.
+std::string forgedDatagrams(AttackTest& t) {
+    auto eve = t.member("Eve");
+    const ViewId view = eve->all<msg::RoomJoined>().at(0).local * kViewIdsPerParticipant + 1;
+    eve->send(msg::CreateRequest{{view, "Prefabs/PlayerBGirl", {}, {}, 0}});
+    EXPECT_TRUE(t.pump([&] { return t.ana->client.ownerOf(view) != 0; }));
+    auto stateAt = [&](float x) {
+        return std::any_of(t.ana->rec.states.begin(), t.ana->rec.states.end(), [&](const auto& s) {
+            return s.first == view && s.second == std::vector<Value>{Vec3{x, 1, 0}};
+        });
+    };
+    eve->send(msg::StateRequest{view, {Vec3{1, 1, 0}}});
+    EXPECT_TRUE(t.pump([&] { return stateAt(1); }));
+    const Bytes seen = eve->lastSealed;
+
+    Bytes forged;
+    encode(ClientMessage{msg::StateRequest{view, {Vec3{99, 1, 0}}}}, forged);
+    KeyPair strangerKeys, otherKeys;
+    Seal stranger = *Seal::agree(Seal::Side::Client, strangerKeys, otherKeys.publicKey());
+    Bytes sealedByStranger;
+    for (int i = 0; i < 10; ++i) eve->sendRaw(forged, kChannelState);
+    for (int i = 0; i < 10; ++i) {
+        stranger.seal(kChannelState, forged, sealedByStranger);
+        eve->sendRaw(sealedByStranger, kChannelState);
+    }
+    Bytes altered = seen;
+    altered[Seal::kOverhead / 2] ^= 0x40;
+    eve->sendRaw(altered, kChannelState);
+    eve->sendRaw(seen, kChannelState);  // replayed
+
+    eve->send(msg::StateRequest{view, {Vec3{2, 1, 0}}});  // the member's own next state
+    EXPECT_TRUE(t.pump([&] { return stateAt(2); }));
+    EXPECT_TRUE(t.pump([&] { return t.unauthenticDropped() >= 22; }, 3000ms));
+    EXPECT_FALSE(stateAt(99));
+    EXPECT_TRUE(eve->all<msg::Closing>().empty());
+    return "0 of 22 taken (" + std::to_string(t.unauthenticDropped()) +
+           " counted as unauthentic); the member's own next state arrives";
+}
+
 struct Attack {
     const char* name;
     std::vector<std::string> flags;
@@ -264,6 +320,8 @@ TEST_F(AttackTable, EveryAttackIsRefusedAndTheHonestRoomPlaysOn) {
         {"a member fills the room's object budget", {}, memberFillsTheObjectBudget},
         {"members take the master's nickname", {}, duplicateNicknames},
         {"rooms named like \"Duo\" beside it", {}, lookalikeRoomNames},
+        {"20 forged, an altered and a replayed datagram in a member's connection", {"--stats-interval", "1"},
+         forgedDatagrams},
     };
     for (const Attack& attack : attacks) {
         SCOPED_TRACE(attack.name);

@@ -319,8 +319,10 @@ TEST_F(BadPeerTest, MalformedAndFloodingPeersAreClosedWhileAnotherRoomPlaysOn) {
         ASSERT_TRUE(raw->waitConnected());
         raw->hello();
     }
-    garbage.sendBytes(Bytes{0x93, 0xFF, 0x00});
-    oversized.sendBytes(Bytes(kMaxReliableBytes * 2, 0x90));
+    for (RawClient* raw : {&garbage, &flood, &oversized})
+        ASSERT_TRUE(raw->waitUntil([&] { return raw->has<msg::Welcome>(); }));
+    garbage.sendSealed(Bytes{0x93, 0xFF, 0x00});
+    oversized.sendSealed(Bytes(kMaxReliableBytes * 2, 0x90));
     for (int i = 0; i < 400; ++i) flood.send(msg::SetParticipantProperties{{{"x", 1}}});
 
     // Meanwhile the calm room keeps exchanging calls.

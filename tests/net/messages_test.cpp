@@ -61,13 +61,15 @@ TEST(Messages, ErrorCodesArePermanent) {
 struct Golden {
     const char* label;
     std::string hex;
-    const char* expected;
+    std::string expected;
 };
+
+const std::string zeroKey(64, '0');  // a key is a bin 8 of 32 bytes
 
 TEST(Messages, ClientMessagesKeepTheirBytes) {
     const Golden cases[] = {
         {"Hello", hexOf(ClientMessage{msg::Hello{2, "emberfrost", "1", "Ana"}}),
-         "950102aa656d62657266726f7374a131a3416e61"},
+         "960102aa656d62657266726f7374a131a3416e61c420" + zeroKey},
         {"SetNickname", hexOf(ClientMessage{msg::SetNickname{"Bo"}}), "9202a2426f"},
         {"JoinLobby", hexOf(ClientMessage{msg::JoinLobby{}}), "9103"},
         {"CreateRoom", hexOf(ClientMessage{msg::CreateRoom{"Duo", {true, false, 2, {{"red", true}}}}}),
@@ -95,7 +97,7 @@ TEST(Messages, ServerMessagesKeepTheirBytes) {
     msg::RoomJoined joined{true, "Duo", true, false, 2, {{"red", false}}, 2, 1, {{1, "Ana", {}}, {2, "Bo", {}}},
                            {{1, {1001, "P", {}, {}, 3}}}};
     const Golden cases[] = {
-        {"Welcome", hexOf(ServerMessage{msg::Welcome{2}}), "920102"},
+        {"Welcome", hexOf(ServerMessage{msg::Welcome{2}}), "930102c420" + zeroKey},
         {"Failure", hexOf(ServerMessage{msg::Failure{5, ErrorCode::RoomFull, "full"}}), "9402050ba466756c6c"},
         {"LobbyJoined", hexOf(ServerMessage{msg::LobbyJoined{}}), "9103"},
         {"RoomList", hexOf(ServerMessage{msg::RoomList{true, false, {{"Duo", true, true, 1, 2}}, {"Old"}}}),

@@ -1,16 +1,20 @@
 #pragma once
 // A client that speaks the room protocol message by message, for tests that
-// attack the server: it sends whatever it is told, in any order.
+// attack the server: it sends whatever it is told, in any order. It makes the
+// key exchange of the hello and seals what it sends after the answer; it can
+// also send what anyone on the path could (sendRaw).
 #include <enet/enet.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/protocol/codec.h"
 #include "net/protocol/enet_support.h"
+#include "net/protocol/seal.h"
 
 namespace ef::net::testing_support {
 
@@ -34,7 +38,7 @@ public:
         return waitUntil([&] { return connected_; });
     }
     void hello(const std::string& nickname = "raw", const std::string& version = "1") {
-        send(msg::Hello{kProtocolVersion, kDefaultAppId, version, nickname});
+        send(msg::Hello{kProtocolVersion, kDefaultAppId, version, nickname, keys_.publicKey()});
     }
     // Connects and says hello; false unless the server welcomes it.
     bool join(const std::string& nickname = "raw") {
@@ -45,9 +49,17 @@ public:
     void send(const ClientMessage& message) {
         Bytes bytes;
         encode(message, bytes);
-        sendBytes(bytes, std::holds_alternative<msg::StateRequest>(message) ? kChannelState : kChannelReliable);
+        sendSealed(bytes, std::holds_alternative<msg::StateRequest>(message) ? kChannelState : kChannelReliable);
     }
-    void sendBytes(const Bytes& bytes, std::uint8_t channel = kChannelReliable) {
+    // Any bytes, sealed as this client's own once the connection is sealed.
+    void sendSealed(const Bytes& bytes, std::uint8_t channel = kChannelReliable) {
+        if (!seal_) return sendRaw(bytes, channel);
+        seal_->seal(channel, bytes, lastSealed);
+        sendRaw(lastSealed, channel);
+    }
+    // A datagram on this connection as it leaves, sealed or not: what an
+    // attacker who sees the connection's datagrams can send into it.
+    void sendRaw(const Bytes& bytes, std::uint8_t channel = kChannelReliable) {
         ENetPacket* packet = makePacket(channel, bytes);
         if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(host_);
@@ -91,14 +103,22 @@ public:
     }
 
     std::vector<ServerMessage> received;
+    Bytes lastSealed;  // the last datagram sealed, as one on the path sees it
 
 private:
     void take(const ENetEvent& event) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: connected_ = true; break;
             case ENET_EVENT_TYPE_RECEIVE: {
+                std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+                Bytes opened;
+                if (seal_ && seal_->open(event.channelID, bytes, opened)) bytes = opened;
                 ServerMessage message;
-                if (decode({event.packet->data, event.packet->dataLength}, message)) received.push_back(message);
+                if (decode(bytes, message)) {
+                    if (const auto* welcome = std::get_if<msg::Welcome>(&message); welcome && !seal_)
+                        seal_ = Seal::agree(Seal::Side::Client, keys_, welcome->key);
+                    received.push_back(message);
+                }
                 enet_packet_destroy(event.packet);
                 break;
             }
@@ -112,6 +132,8 @@ private:
 
     ENetHost* host_;
     ENetPeer* peer_;
+    KeyPair keys_;
+    std::optional<Seal> seal_;
     bool connected_ = false;
     bool closed_ = false;
     std::uint32_t closeCode_ = 0;

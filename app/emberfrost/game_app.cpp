@@ -100,8 +100,8 @@ bool GameApp::prepareData() {
     PrefStore::setSettings(settings_.get());
 
     game::FrameworkSettings framework = game::FrameworkSettings::load(*settings_);
-    if (options_.simulatedRewards) framework.m_SimulatedRewards = true;
-    if (!options_.receiver.empty()) framework.receiver = game::parseReceiverKind(options_.receiver).value_or(framework.receiver);
+    if (options_.simulatedRewards) framework.chooseSimulatedRewards(true);
+    if (auto kind = game::parseReceiverKind(options_.receiver)) framework.chooseReceiver(*kind);
     framework.chooseLanguage(game::parseLanguage(options_.language), game::systemLocale());
     if (!loadStrings(framework.language)) return false;
     game::GameEntry::Configure(std::move(framework), std::make_shared<host::PlatformDesktop>());

@@ -33,9 +33,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--replay", o.replayFile, "Play an input script")->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame (with --frames)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_option("--receiver", o.receiver, "Host message receiver: native, web or desktop")
-        ->check(CLI::IsMember({"native", "web", "desktop"}));
-    cli.add_flag("--simulated-rewards", o.simulatedRewards, "Grant rewarded adverts at once (development)");
+    cli.add_option("--receiver", o.receiver,
+                   "Host message receiver: native, web or pc (rewards then come only from the host, "
+                   "unless --simulated-rewards)")
+        ->check(CLI::IsMember({"native", "web", "pc"}));
+    cli.add_flag("--simulated-rewards", o.simulatedRewards, "Grant rewarded adverts at once");
     cli.add_option("--language", o.language, "Language shown: zh or en (default: the setting, else the system locale)")
         ->check(CLI::IsMember({"zh", "en"}));
     cli.add_option("--server", o.server, "Room service address HOST:PORT");

@@ -19,7 +19,7 @@ struct Options {
     std::string replayFile;
     std::string screenshotFile;
     bool fullscreen = false;
-    std::string receiver;          // native | web | desktop; empty: the build's default
+    std::string receiver;          // native | web | pc; empty: the build's default
     bool simulatedRewards = false;
     std::string language;          // zh | en; empty: the setting, else the system locale
     std::string server;            // HOST:PORT of the room service; empty: settings or embedded

@@ -11,18 +11,28 @@ void warnBadValue(const char* key) {
     log::warning(std::string("framework settings: bad value for \"") + key + "\", the default stays", "publisher");
 }
 
-void readFlag(const PrefStore& store, const char* key, bool& out) {
-    if (!store.hasKey(key)) return;
+// False when the key is absent or its value is bad (out unchanged).
+bool readFlag(const PrefStore& store, const char* key, bool& out) {
+    if (!store.hasKey(key)) return false;
     const int value = store.getInt(key, -1);
-    if (value == 0 || value == 1) out = value == 1;
-    else warnBadValue(key);
+    if (value != 0 && value != 1) {
+        warnBadValue(key);
+        return false;
+    }
+    out = value == 1;
+    return true;
 }
 
 template <class E, class Parse>
-void readName(const PrefStore& store, const char* key, E& out, Parse parse) {
-    if (!store.hasKey(key)) return;
-    if (auto parsed = parse(store.getString(key))) out = *parsed;
-    else warnBadValue(key);
+bool readName(const PrefStore& store, const char* key, E& out, Parse parse) {
+    if (!store.hasKey(key)) return false;
+    auto parsed = parse(store.getString(key));
+    if (!parsed) {
+        warnBadValue(key);
+        return false;
+    }
+    out = *parsed;
+    return true;
 }
 
 }  // namespace
@@ -31,8 +41,10 @@ FrameworkSettings FrameworkSettings::load(PrefStore& store) {
     FrameworkSettings settings;
     settings.store = &store;
     readFlag(store, kPrivacyAgreedKey, settings.privacyAgreed);
-    readFlag(store, "simulatedRewards", settings.m_SimulatedRewards);
-    readName(store, "receiver", settings.receiver, parseReceiverKind);
+    bool simulated = false;
+    if (readFlag(store, "simulatedRewards", simulated)) settings.chooseSimulatedRewards(simulated);
+    ReceiverKind receiver{};
+    if (readName(store, "receiver", receiver, parseReceiverKind)) settings.chooseReceiver(receiver);
     readName(store, "language", settings.language, parseLanguage);
     return settings;
 }
@@ -40,6 +52,16 @@ FrameworkSettings FrameworkSettings::load(PrefStore& store) {
 void FrameworkSettings::chooseLanguage(std::optional<Language> chosen, std::string_view locale) {
     if (chosen && *chosen != Language::Unspecified) language = *chosen;
     if (language == Language::Unspecified) language = languageOfLocale(locale);
+}
+
+void FrameworkSettings::chooseReceiver(ReceiverKind kind) {
+    receiver = kind;
+    if (!simulatedChosen_) m_SimulatedRewards = false;
+}
+
+void FrameworkSettings::chooseSimulatedRewards(bool on) {
+    m_SimulatedRewards = on;
+    simulatedChosen_ = true;
 }
 
 bool FrameworkSettings::savePrivacyAgreement() {

@@ -5,9 +5,12 @@
 // is ever written back.
 //
 //     "privacyAgreed": 0 | 1            "simulatedRewards": 0 | 1
-//     "receiver": "native" | "web" | "desktop"
+//     "receiver": "native" | "web" | "pc"
 //     "language": "ChineseSimplified" | "English" (or "zh" | "en"); absent or
 //                 "Unspecified": the system locale's
+//
+// A chosen receiver simulates rewards only when that is chosen too; without
+// either choice the build's defaults hold (desktop: native, simulated).
 #include <optional>
 #include <string_view>
 
@@ -23,7 +26,7 @@ struct FrameworkSettings {
 
     // After each rewarded or native advert request the framework delivers the
     // success message to the receiver itself, as the host would.
-    bool m_SimulatedRewards = false;
+    bool m_SimulatedRewards = buildGrantsRewardsAtOnce();
     ReceiverKind receiver = buildReceiverKind();
     Language language = Language::Unspecified;  // until chooseLanguage()
     bool privacyAgreed = false;
@@ -36,10 +39,16 @@ struct FrameworkSettings {
     // The language shown and given to the host: `chosen` (the command line)
     // when it names one, else the setting, else the language of `locale`.
     void chooseLanguage(std::optional<Language> chosen, std::string_view locale);
+    // A receiver chosen by a setting or a flag.
+    void chooseReceiver(ReceiverKind kind);
+    void chooseSimulatedRewards(bool on);
 
     // Sets privacyAgreed and saves it in the store. False when saving failed
     // (the store logs why).
     bool savePrivacyAgreement();
+
+private:
+    bool simulatedChosen_ = false;
 };
 
 }  // namespace ef::game

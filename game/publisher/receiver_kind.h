@@ -7,11 +7,11 @@ namespace ef::game {
 
 enum class ReceiverKind { Native, Web, Desktop };
 
-// "native", "web" or "desktop".
+// "native", "web" or "pc" (the desktop receiver).
 constexpr std::optional<ReceiverKind> parseReceiverKind(std::string_view name) {
     if (name == "native") return ReceiverKind::Native;
     if (name == "web") return ReceiverKind::Web;
-    if (name == "desktop") return ReceiverKind::Desktop;
+    if (name == "pc") return ReceiverKind::Desktop;
     return std::nullopt;
 }
 
@@ -19,19 +19,28 @@ constexpr const char* receiverKindName(ReceiverKind kind) {
     switch (kind) {
         case ReceiverKind::Native: return "native";
         case ReceiverKind::Web: return "web";
-        case ReceiverKind::Desktop: return "desktop";
+        case ReceiverKind::Desktop: return "pc";
     }
-    return "desktop";
+    return "pc";
 }
 
-// The receiver that fits this build.
+// Desktop builds have no advert network: unless a receiver is chosen they take
+// the native receiver and grant rewarded adverts at once, so that a revive
+// offer can be accepted.
+constexpr bool buildGrantsRewardsAtOnce() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The receiver this build attaches unless one is chosen.
 constexpr ReceiverKind buildReceiverKind() {
-#if defined(__ANDROID__)
-    return ReceiverKind::Native;
-#elif defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
     return ReceiverKind::Web;
 #else
-    return ReceiverKind::Desktop;
+    return ReceiverKind::Native;
 #endif
 }
 

@@ -103,7 +103,7 @@ protected:
     // The settings of the framework object created next, from the settings store.
     void configureFramework() {
         FrameworkSettings s = FrameworkSettings::load(*settings);
-        s.receiver = ReceiverKind::Desktop;
+        s.chooseReceiver(ReceiverKind::Desktop);
         GameEntry::Configure(s, nullptr);
     }
     // A start as a player makes it: the start-up hook, then the first scene.

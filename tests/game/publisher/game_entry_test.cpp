@@ -148,12 +148,19 @@ TEST_F(GameEntryTest, SettingsFromTheSettingsStore) {
         Language language;
         bool warns;
     };
+    const bool atOnce = buildGrantsRewardsAtOnce();
     const std::vector<Case> cases{
-        {"", false, false, buildReceiverKind(), Language::Unspecified, false},
+        {"", false, atOnce, buildReceiverKind(), Language::Unspecified, false},
         {R"({"privacyAgreed": 1, "simulatedRewards": 1, "receiver": "native", "language": "English"})", true, true,
          ReceiverKind::Native, Language::English, false},
-        {R"({"receiver": "phone", "simulatedRewards": 2, "language": 1})", false, false, buildReceiverKind(),
+        {R"({"receiver": "phone", "simulatedRewards": 2, "language": 1})", false, atOnce, buildReceiverKind(),
          Language::Unspecified, true},
+        // A chosen receiver takes rewards only from the host, unless simulated rewards are chosen too.
+        {R"({"receiver": "pc"})", false, false, ReceiverKind::Desktop, Language::Unspecified, false},
+        {R"({"receiver": "native"})", false, false, ReceiverKind::Native, Language::Unspecified, false},
+        {R"({"simulatedRewards": 1, "receiver": "pc"})", false, true, ReceiverKind::Desktop,
+         Language::Unspecified, false},
+        {R"({"simulatedRewards": 0})", false, false, buildReceiverKind(), Language::Unspecified, false},
     };
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ protected:
         loader.install(runtime);
         runtime.scenes().loadSceneList(EF_CONTENT_DIR);
         FrameworkSettings settings;
-        settings.receiver = ReceiverKind::Native;
+        settings.chooseReceiver(ReceiverKind::Native);
         GameEntry::Configure(settings, nullptr);
         GameEntry::CreateWithoutStartupCheck(runtime);
     }

@@ -43,7 +43,7 @@ protected:
         runtime.scenes().loadScene(buildIndex);
 
         FrameworkSettings settings;
-        settings.receiver = ReceiverKind::Native;
+        settings.chooseReceiver(ReceiverKind::Native);
         GameEntry::Configure(settings, nullptr);
         runtime.createObject("Framework").addComponent<GameEntry>()->skipStartupCheck();
 

@@ -2,6 +2,7 @@
 # progress store is set up as the main menu leaves it, and checks the outcome.
 #   cmake -DGAME=<emberfrost> -DREPLAY=<file> -DSCENE=<index> -DDATA=<folder>
 #         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
+#         [-DABSENT_LINES=a|b]
 #         [-DWIN=1: the replay ends with the level won and nobody died]
 #         [-DRECORD=1: the replay is recorded, and the recording, played in a fresh
 #          folder, has the run's seed and no pointer lines and ends in the same state]
@@ -65,12 +66,17 @@ if(WIN)
   endif()
 endif()
 
-if(LOG_LINES)
-  string(REPLACE "|" ";" lines "${LOG_LINES}")
-  foreach(line IN LISTS lines)
-    string(FIND "${log}" "${line}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "${REPLAY}: the log lacks \"${line}\"")
-    endif()
-  endforeach()
-endif()
+string(REPLACE "|" ";" lines "${LOG_LINES}")
+foreach(line IN LISTS lines)
+  string(FIND "${log}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${REPLAY}: the log lacks \"${line}\"")
+  endif()
+endforeach()
+string(REPLACE "|" ";" lines "${ABSENT_LINES}")
+foreach(line IN LISTS lines)
+  string(FIND "${log}" "${line}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${REPLAY}: the log has \"${line}\"")
+  endif()
+endforeach()

@@ -75,6 +75,7 @@ void ScriptPlayer::beforeFrame(double frameSeconds) {
         done_[i] = true;
         lastEventSeconds_ = clock_;
     }
+    ui_.frameStarted();
 }
 
 void ScriptPlayer::fail(const ScriptEvent& e, const std::string& why) {

@@ -26,6 +26,8 @@ public:
     virtual bool typeText(Object& field, const std::string& text) = 0;
     // A key line went down or up: the on-screen controls it is a shortcut for follow it.
     virtual void keyChanged(Key key, bool down) = 0;
+    // The events of the coming frame are in.
+    virtual void frameStarted() {}
 };
 
 // What the player needs of the game's state for "until", "expect" and "probe" lines.

@@ -17,6 +17,7 @@ public:
     void release(Object& control, int pointerId) override;
     bool typeText(Object& field, const std::string& text) override;
     void keyChanged(Key key, bool down) override { shortcuts_.keyChanged(key, down); }
+    void frameStarted() override { shortcuts_.frameStarted(); }
 
 private:
     UiSystem& ui_;

@@ -23,15 +23,33 @@ void ControlShortcuts::connect(UiSystem& ui) {
 void ControlShortcuts::keyChanged(Key key, bool down) {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         if (table_[i].key != key) continue;
-        int id = firstPointerId_ + static_cast<int>(i);
-        auto held = std::find(held_.begin(), held_.end(), static_cast<int>(i));
-        if (down && held == held_.end() && press_ && press_(table_[i].control, id)) {
-            held_.push_back(static_cast<int>(i));
-        } else if (!down && held != held_.end()) {
-            held_.erase(held);
-            if (release_) release_(id);
+        const int entry = static_cast<int>(i);
+        auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.entry == entry; });
+        if (down) {
+            if (held != held_.end()) held->keyUp = false;
+            else if (press_ && press_(table_[i].control, firstPointerId_ + entry)) held_.push_back({entry});
+        } else if (held != held_.end()) {
+            held->keyUp = true;
+            if (held->frames >= kMinHoldFrames) release(static_cast<std::size_t>(held - held_.begin()));
         }
     }
+}
+
+void ControlShortcuts::frameStarted() {
+    for (std::size_t i = held_.size(); i-- > 0;) {
+        if (held_[i].keyUp && held_[i].frames >= kMinHoldFrames) release(i);
+        else ++held_[i].frames;
+    }
+}
+
+void ControlShortcuts::releaseAll() {
+    while (!held_.empty()) release(held_.size() - 1);
+}
+
+void ControlShortcuts::release(std::size_t heldIndex) {
+    const int id = firstPointerId_ + held_[heldIndex].entry;
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(heldIndex));
+    if (release_) release_(id);
 }
 
 }  // namespace ef

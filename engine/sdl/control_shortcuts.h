@@ -3,6 +3,10 @@
 // are held, so whatever follows a finger on a control (the level camera, the
 // buttons' states) also follows a keyboard or controller player. Each entry
 // has its own pointer id (from 100 up, above the device pointers).
+//
+// A press lasts at least kMinHoldFrames frames, so a tap shorter than a frame
+// still reaches controls that act from the second frame of a press: a key
+// released earlier lets go of its control only before the frame after that.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +31,7 @@ public:
 
     static constexpr int kFirstPointerId = 100;
     static constexpr int kFirstScriptPointerId = 200;
+    static constexpr int kMinHoldFrames = 2;
 
     // The level controls: arrows hold left, right and jump; Tab holds swap.
     static std::vector<Entry> levelControls();
@@ -41,11 +46,22 @@ public:
 
     // A key went down or up (from any device).
     void keyChanged(Key key, bool down);
+    // The events before a frame are in: lets go of taps held long enough.
+    void frameStarted();
+    // Lets go of every control at once (the application pauses).
+    void releaseAll();
 
 private:
+    struct Held {
+        int entry;           // index into table_
+        int frames = 0;      // frames begun since the press
+        bool keyUp = false;  // the key is up; the control waits for its last frame
+    };
+    void release(std::size_t heldIndex);
+
     std::vector<Entry> table_;
     int firstPointerId_;
-    std::vector<int> held_;  // indices into table_ whose control is held
+    std::vector<Held> held_;
     PressHook press_;
     ReleaseHook release_;
 };

@@ -46,6 +46,7 @@ SdlEventPump::~SdlEventPump() {
 void SdlEventPump::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    if (shortcuts_) shortcuts_->frameStarted();
 }
 
 void SdlEventPump::handle(const SDL_Event& e) {
@@ -193,6 +194,7 @@ void SdlEventPump::updatePause() {
 // Nothing stays held across a pause: the releases of keys, buttons and fingers
 // may never arrive while the window is away.
 void SdlEventPump::releaseEverything() {
+    if (shortcuts_) shortcuts_->releaseAll();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setHolders(static_cast<Key>(k), 0);
     for (int b = 0; b < static_cast<int>(Button::Count); ++b) setHolders(static_cast<Button>(b), 0);
     input_.setAxis("Horizontal", 0);

@@ -37,7 +37,7 @@ public:
     void setShortcuts(ControlShortcuts* shortcuts) { shortcuts_ = shortcuts; }
     void setUi(UiSystem* ui) { ui_ = ui; }
 
-    // Handles every waiting event.
+    // Handles every waiting event; call once before each frame.
     void pump();
     // Handles one event (exposed so tests can push synthetic events).
     void handle(const SDL_Event& e);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,14 +157,65 @@ TEST_F(SdlEventPumpTest, ShortcutsHoldNamedControlsWithTheirOwnPointers) {
         [&](int id) { released.push_back(id); });
     pump.setShortcuts(&shortcuts);
 
-    feed({key(SDLK_LEFT, true), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), key(SDLK_TAB, true),
-          pad(SDL_CONTROLLER_BUTTON_A, true)});
+    auto frame = [&](std::initializer_list<SDL_Event> events) {
+        feed(events);
+        shortcuts.frameStarted();
+    };
+    frame({key(SDLK_LEFT, true), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), key(SDLK_TAB, true),
+           pad(SDL_CONTROLLER_BUTTON_A, true)});
     using Presses = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(pressed, (Presses{{"btnA", 100}, {"btnSwap", 103}, {"btnW", 102}}));
-    feed({key(SDLK_LEFT, false), key(SDLK_TAB, false)});
+    frame({});
+    frame({key(SDLK_LEFT, false), key(SDLK_TAB, false)});
     EXPECT_TRUE(released.empty());  // the d-pad still holds left; swap was never held
-    feed({pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false), pad(SDL_CONTROLLER_BUTTON_A, false)});
+    frame({pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false), pad(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(released, (std::vector<int>{100, 102}));
+}
+
+// A key let go before its control was held for two frames keeps it held until
+// just before the third; a longer press lets go with the key.
+TEST_F(SdlEventPumpTest, ShortcutsHoldATapForTwoFrames) {
+    struct Case {
+        const char* name;
+        int keyUpAfter;   // frames started between the key's down and up
+        int releasedAt;   // frame (counting from 1, the first with the press) whose input has the release
+    };
+    const Case cases[] = {{"tap within a frame", 0, 3}, {"one frame", 1, 3}, {"two frames", 2, 3}, {"five frames", 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlShortcuts shortcuts;
+        std::vector<int> releasedBefore;  // per frame: releases so far
+        int releases = 0;
+        shortcuts.setHooks([](std::string_view, int) { return true; }, [&](int) { ++releases; });
+        pump.setShortcuts(&shortcuts);
+        pump.handle(key(SDLK_TAB, true));
+        for (int f = 1; f <= 8; ++f) {
+            if (f - 1 == c.keyUpAfter) pump.handle(key(SDLK_TAB, false));
+            shortcuts.frameStarted();
+            releasedBefore.push_back(releases);
+        }
+        pump.setShortcuts(nullptr);
+        ASSERT_EQ(releases, 1);
+        EXPECT_EQ(std::find(releasedBefore.begin(), releasedBefore.end(), 1) - releasedBefore.begin() + 1, c.releasedAt);
+    }
+}
+
+TEST_F(SdlEventPumpTest, ShortcutTapPressedAgainStaysHeldAndPauseLetsGoAtOnce) {
+    ControlShortcuts shortcuts;
+    int presses = 0, releases = 0;
+    shortcuts.setHooks([&](std::string_view, int) { return ++presses, true; }, [&](int) { ++releases; });
+    pump.setShortcuts(&shortcuts);
+    pump.handle(key(SDLK_UP, true));
+    pump.handle(key(SDLK_UP, false));
+    pump.handle(key(SDLK_UP, true));  // down again before the tap's release went out
+    for (int f = 0; f < 4; ++f) shortcuts.frameStarted();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 0) << "the key is down again";
+    pump.handle(key(SDLK_LEFT, true));
+    pump.handle(key(SDLK_LEFT, false));
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(releases, 2) << "a pause ends every press, taps included";
+    pump.setShortcuts(nullptr);
 }
 
 TEST_F(SdlEventPumpTest, QuitAsksTheRuntimeToStop) {

@@ -14,6 +14,8 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMEC
 }  // namespace
 
 SdlWindow::SdlWindow(const Options& options) {
+    // The first click into an unfocused window acts as a click, not only as a focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0)
         throw std::runtime_error(std::string("window: SDL video failed to start: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <SDL_hints.h>
+
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -38,6 +40,8 @@ TEST(SdlDesktopTest, RunsFramesInAWindowAndWritesTheLastOneAsAPng) {
     std::filesystem::remove(path);
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.at(640, 360), (Image::Pixel{0, 128, 0, 255}));
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE))
+        << "the first click into an unfocused window acts";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "app/loadtest/load_worker.h"
 
+#include <optional>
+
 #include "net/protocol/enet_support.h"
+#include "net/protocol/seal.h"
 
 namespace ef::loadtest {
 
@@ -30,6 +33,8 @@ struct LoadWorker::Player {
     std::int32_t pingSeq = 0;
     std::vector<std::pair<std::int32_t, Clock::time_point>> pending;  // pings awaiting their pong
     float x = 0;
+    KeyPair keys;
+    std::optional<Seal> seal;  // from the Welcome on, as every client
 };
 
 LoadWorker::LoadWorker(const std::string& host, std::uint16_t port, int firstPlayer, int count) {
@@ -55,7 +60,8 @@ LoadWorker::~LoadWorker() {
 
 void LoadWorker::send(Player& p, const ClientMessage& m, std::uint8_t channel) {
     if (!encode(m, scratch_)) return;
-    ENetPacket* packet = makePacket(channel, scratch_);
+    if (p.seal) p.seal->seal(channel, scratch_, sealed_);
+    ENetPacket* packet = makePacket(channel, p.seal ? sealed_ : scratch_);
     if (enet_peer_send(p.peer, channel, packet) != 0) {
         enet_packet_destroy(packet);
         return;
@@ -72,11 +78,13 @@ void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& mea
         while (result > 0) {
             Player& p = *static_cast<Player*>(event.peer->data);
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                send(p, msg::Hello{kProtocolVersion, kDefaultAppId, "load", "p" + std::to_string(p.index)});
+                send(p, msg::Hello{kProtocolVersion, kDefaultAppId, "load", "p" + std::to_string(p.index),
+                                   p.keys.publicKey()});
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 counters.received.fetch_add(1, std::memory_order_relaxed);
+                std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
                 ServerMessage m;
-                if (decode(std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength), m))
+                if ((!p.seal || p.seal->open(event.channelID, bytes, opened_)) && decode(p.seal ? opened_ : bytes, m))
                     handle(p, m, now, measuring);
                 enet_packet_destroy(event.packet);
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
@@ -90,8 +98,9 @@ void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& mea
 }
 
 void LoadWorker::handle(Player& p, const ServerMessage& message, Clock::time_point now, bool measure) {
-    if (std::holds_alternative<msg::Welcome>(message)) {
-        p.ready = true;
+    if (const auto* welcome = std::get_if<msg::Welcome>(&message)) {
+        p.seal = Seal::agree(Seal::Side::Client, p.keys, welcome->key);
+        p.ready = p.seal.has_value();
         p.nextJoin = now;
     } else if (const auto* joined = std::get_if<msg::RoomJoined>(&message)) {
         p.inRoom = true;

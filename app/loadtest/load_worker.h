@@ -45,7 +45,7 @@ private:
 
     ENetHost* host_ = nullptr;
     std::vector<Player> players_;
-    net::Bytes scratch_;
+    net::Bytes scratch_, sealed_, opened_;
 };
 
 }  // namespace ef::loadtest

@@ -110,8 +110,10 @@ int main(int argc, char** argv) {
 
     std::uint16_t port = freeUdpPort();
     pid_t server = spawn({serverPath, "--port", std::to_string(port), "--bind", "127.0.0.1", "--app-id",
-                          ef::net::kDefaultAppId, "--max-clients", std::to_string(clients + 8), "--stats-interval",
-                          "0", "--log-level", "error"});
+                          ef::net::kDefaultAppId, "--max-clients", std::to_string(clients + 8),
+                          // every client comes from 127.0.0.1
+                          "--max-per-address", std::to_string(clients + 8), "--stats-interval", "0", "--log-level",
+                          "error"});
     auto finish = [&](int code) {
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);

@@ -37,9 +37,10 @@ void controllerPlayer::onStart() {
     playerSpeed_ = playerSpeed;
 }
 
+// A room resumed after a lost connection still counts: its copies follow their owners.
 bool controllerPlayer::drivenHere() const {
     const net::Client* c = client();
-    return (view_ && view_->isMine()) || !c || !c->isConnected();
+    return (view_ && view_->isMine()) || !c || !c->inRoom();
 }
 
 void controllerPlayer::onFrame() {

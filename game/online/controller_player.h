@@ -52,7 +52,7 @@ protected:
     bool mayRide(const Object& other) const override;
 
 private:
-    // Owned here, or every copy reads the input while not connected.
+    // Owned here, or every copy reads the input outside a room.
     bool drivenHere() const;
     void readHorizontalKeys();
 

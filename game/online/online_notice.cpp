@@ -60,10 +60,11 @@ OnlineNotice& OnlineNotice::create(Runtime& runtime) {
     return notice;
 }
 
-void OnlineNotice::show(const std::string& key, Then then) {
+void OnlineNotice::show(const std::string& key, Then then, bool held) {
     log::info("notice: " + key, "net");
     key_ = key;
     then_ = then;
+    held_ = held;
     left_ = kShowSeconds;
     if (UiText* t = text_.get()) t->setText(StringTable::current().text(key));
     if (Object* box = box_.get()) box->setActive(true);
@@ -87,8 +88,14 @@ void OnlineNotice::dismiss() {
     }
 }
 
+void OnlineNotice::hide(const std::string& key) {
+    if (key_ != key) return;
+    then_ = Then::Stay;
+    dismiss();
+}
+
 void OnlineNotice::onFrame() {
-    if (key_.empty()) return;
+    if (key_.empty() || held_) return;
     left_ -= gameTime().unscaledDeltaTime();
     if (left_ <= 0) dismiss();
 }
@@ -112,7 +119,18 @@ void OnlineNotice::onParticipantLeft(const net::Participant&) {
 // A disconnect this device asked for tells the player nothing.
 void OnlineNotice::onDisconnected(net::ErrorCode cause, const std::string&) {
     if (cause == net::ErrorCode::Closed || !inOnlineScene()) return;
-    show(cause == net::ErrorCode::ServerShutdown ? "online.serverStopped" : "online.serverGone", Then::Menu);
+    const char* key = cause == net::ErrorCode::ServerShutdown ? "online.serverStopped"
+                      : cause == net::ErrorCode::SeatReleased ? "online.seatReleased"
+                                                              : "online.serverGone";
+    show(key, Then::Menu);
 }
+
+void OnlineNotice::onReconnecting() { show("online.reconnecting", Then::Stay, true); }
+
+void OnlineNotice::onReconnected() { hide("online.reconnecting"); }
+
+void OnlineNotice::onParticipantAway(const net::Participant&) { show("online.partnerReconnecting", Then::Stay, true); }
+
+void OnlineNotice::onParticipantBack(const net::Participant&) { hide("online.partnerReconnecting"); }
 
 }  // namespace ef::game

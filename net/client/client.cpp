@@ -16,6 +16,11 @@ struct Client::Inbound {
 
 namespace {
 
+// Resume attempts: the first soon after the loss, then twice as long each time, up to a cap.
+constexpr auto kFirstRetry = std::chrono::milliseconds(250);
+constexpr auto kLongestRetry = std::chrono::milliseconds(1000);
+constexpr int kAttemptTimeoutMs = 1500;  // one attempt's connection
+
 bool validName(const std::string& text) { return checkName(text, kMaxNameChars, kMaxNameBytes) == TextVerdict::Ok; }
 
 std::chrono::steady_clock::duration period(int perSecond) {
@@ -90,6 +95,7 @@ bool Client::connect(const ClientSettings& settings, const std::string& gameVers
 }
 
 void Client::disconnect() {
+    if (state_ == ClientState::Reconnecting) return finishDisconnect(true, ErrorCode::Closed, errorName(ErrorCode::Closed));
     if (transport_ && state_ != ClientState::Disconnected) {
         flushOutgoing(Clock::time_point::max());
         transport_->disconnect();
@@ -308,13 +314,14 @@ void Client::deliverCall(const RemoteCall& call) {
 // ---- the frame ----
 
 void Client::service() {
+    if (state_ == ClientState::Reconnecting && !transport_) attemptReconnect(Clock::now());
     pollTransport();
     while (!held_ && !inbound_.empty()) {
         Inbound in = std::move(inbound_.front());
         inbound_.pop_front();
         switch (in.kind) {
             case Inbound::Kind::Connected:
-                state_ = ClientState::Handshaking;
+                if (state_ != ClientState::Reconnecting) state_ = ClientState::Handshaking;
                 send(msg::Hello{kProtocolVersion, settings_.appId, gameVersion_, nickname_, keys_->publicKey()});
                 break;
             case Inbound::Kind::Message: process(in.message); break;
@@ -322,7 +329,7 @@ void Client::service() {
         }
     }
     Clock::time_point now = Clock::now();
-    if (inRoom() && !held_) serializeViews(now);
+    if (state_ == ClientState::InRoom && !held_) serializeViews(now);
     flushOutgoing(now);
 }
 
@@ -389,6 +396,7 @@ void Client::process(const ServerMessage& message) {
             } else if constexpr (std::is_same_v<M, msg::RoomList>) onRoomList(m);
             else if constexpr (std::is_same_v<M, msg::RoomJoined>) onRoomJoined(m);
             else if constexpr (std::is_same_v<M, msg::RoomLeft>) onRoomLeft();
+            else if constexpr (std::is_same_v<M, msg::SeatToken>) onSeatToken(m);
             else if constexpr (std::is_same_v<M, msg::Closing>) {
                 closeCode_ = m.code;
                 closeMessage_ = m.message;
@@ -403,11 +411,17 @@ void Client::process(const ServerMessage& message) {
             else if constexpr (std::is_same_v<M, msg::StateEvent>) onStateEvent(m);
             else if constexpr (std::is_same_v<M, msg::Created>) onCreated(m.object);
             else if constexpr (std::is_same_v<M, msg::Destroyed>) onDestroyed(m.view);
+            else if constexpr (std::is_same_v<M, msg::ParticipantAway>) onParticipantAway(m.number, true);
+            else if constexpr (std::is_same_v<M, msg::ParticipantBack>) onParticipantAway(m.number, false);
         },
         message);
 }
 
 void Client::onWelcome() {
+    if (state_ == ClientState::Reconnecting) {
+        send(msg::Resume{seatToken_});
+        return;
+    }
     if (state_ != ClientState::Handshaking) return;
     state_ = ClientState::Connected;
     log_.info("connected to the server");
@@ -434,6 +448,8 @@ void Client::onFailure(const msg::Failure& m) {
         // The room keeps the name it knows.
         nickname_ = roomNickname_;
         if (inRoom()) participants_.at(localNumber_)->nickname = roomNickname_;
+    } else if (m.op == clientOp<msg::Resume>() && state_ == ClientState::Reconnecting) {
+        finishDisconnect(true, m.code, m.message);
     }
 }
 
@@ -459,6 +475,7 @@ void Client::onRoomList(const msg::RoomList& m) {
 }
 
 void Client::onRoomJoined(const msg::RoomJoined& m) {
+    if (state_ == ClientState::Reconnecting) return onResumed(m);
     if (state_ != ClientState::Joining) return;
     state_ = ClientState::InRoom;
     inLobby_ = false;
@@ -568,7 +585,19 @@ void Client::onDestroyed(ViewId view) {
 }
 
 void Client::onDisconnectedEvent(ErrorCode code) {
-    bool wasInRoom = state_ == ClientState::InRoom || state_ == ClientState::Leaving;
+    ErrorCode cause = closeCode_ != ErrorCode::None ? closeCode_ : code;
+    std::string message = closeMessage_.empty() ? errorName(cause) : closeMessage_;
+    if (state_ == ClientState::Reconnecting) {
+        // An attempt that reached nothing is tried again; a server that says why is believed.
+        transport_.reset();
+        if (closeCode_ == ErrorCode::None) return retryReconnect();
+        return finishDisconnect(true, cause, message);
+    }
+    if (state_ == ClientState::InRoom && cause == ErrorCode::Timeout && !seatToken_.empty()) return beginReconnect();
+    finishDisconnect(state_ == ClientState::InRoom || state_ == ClientState::Leaving, cause, message);
+}
+
+void Client::finishDisconnect(bool wasInRoom, ErrorCode cause, std::string message) {
     if (wasInRoom) clearRoom();
     state_ = ClientState::Disconnected;
     inLobby_ = false;
@@ -578,17 +607,106 @@ void Client::onDisconnectedEvent(ErrorCode code) {
     outgoing_.clear();
     seal_.reset();
     keys_.reset();
-    ErrorCode cause = closeCode_ != ErrorCode::None ? closeCode_ : code;
-    std::string message = closeMessage_.empty() ? errorName(cause) : closeMessage_;
+    seatToken_.clear();
     log_.info("disconnected: ", message);
     if (wasInRoom) notify([](ClientListener& l) { l.onLeftRoom(); });
     notify([&](ClientListener& l) { l.onDisconnected(cause, message); });
+}
+
+// ---- resuming a seat ----
+
+void Client::onSeatToken(const msg::SeatToken& m) {
+    seatToken_ = m.token;
+    seatKeep_ = std::chrono::milliseconds(m.keepMs);
+}
+
+void Client::onParticipantAway(std::int32_t number, bool away) {
+    auto it = participants_.find(number);
+    if (it == participants_.end()) return;
+    Participant& p = *it->second;
+    p.away = away;
+    if (away) notify([&](ClientListener& l) { l.onParticipantAway(p); });
+    else notify([&](ClientListener& l) { l.onParticipantBack(p); });
+}
+
+// The room stays as it was (participants, objects) while the client tries.
+void Client::beginReconnect() {
+    state_ = ClientState::Reconnecting;
+    transport_.reset();
+    outgoing_.clear();
+    inbound_.clear();
+    held_ = false;
+    attempts_ = 0;
+    const Clock::time_point now = Clock::now();
+    reconnectUntil_ = now + seatKeep_;
+    nextAttempt_ = now + kFirstRetry;
+    log_.info("connection lost in room ", room_.name, "; resuming the seat for up to ",
+              std::chrono::duration_cast<std::chrono::seconds>(seatKeep_).count(), " s");
+    notify([](ClientListener& l) { l.onReconnecting(); });
+}
+
+void Client::attemptReconnect(Clock::time_point now) {
+    if (now < nextAttempt_) return;
+    ++attempts_;
+    closeCode_ = ErrorCode::None;
+    closeMessage_.clear();
+    keys_.emplace();  // every connection seals with keys of its own
+    seal_.reset();
+    auto transport = std::make_unique<ClientTransport>(log_);
+    if (transport->start(settings_.host, settings_.port, std::min(settings_.timeoutMs, kAttemptTimeoutMs)))
+        transport_ = std::move(transport);
+    else
+        retryReconnect();
+}
+
+void Client::retryReconnect() {
+    const Clock::time_point now = Clock::now();
+    const auto wait = std::min<Clock::duration>(kFirstRetry * (1 << std::min(attempts_, 3)), kLongestRetry);
+    if (now + wait >= reconnectUntil_)
+        return finishDisconnect(true, ErrorCode::Timeout, "the connection was lost and could not be resumed");
+    nextAttempt_ = now + wait;
+}
+
+// Back in the same seat: what changed meanwhile arrives as the room now is.
+void Client::onResumed(const msg::RoomJoined& m) {
+    state_ = ClientState::InRoom;
+    room_ = {m.name, m.open, m.visible, m.maxPlayers, m.properties};
+    std::map<std::int32_t, std::unique_ptr<Participant>> before;
+    before.swap(participants_);
+    for (const ParticipantInfo& info : m.participants) {
+        participants_[info.number] =
+            std::make_unique<Participant>(Participant{info.number, info.nickname, info.properties, info.number == m.local});
+        before.erase(info.number);
+    }
+    localNumber_ = m.local;
+    masterNumber_ = m.master;
+    std::set<ViewId> live;
+    for (const ObjectCreated& o : m.objects) live.insert(o.spawn.view);
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (live.count(it->first)) {
+            ++it;
+            continue;
+        }
+        const ViewId gone = it->first;
+        it = views_.erase(it);
+        if (handler_) handler_->destroyObject(gone);
+    }
+    for (const ObjectCreated& o : m.objects)
+        if (!views_.count(o.spawn.view)) onCreated(o);
+    log_.info("resumed room ", m.name, " as participant ", m.local, " after ", attempts_, " attempts");
+    for (const auto& [number, gone] : before) notify([&](ClientListener& l) { l.onParticipantLeft(*gone); });
+    notify([](ClientListener& l) { l.onReconnected(); });
+    syncSceneFromRoom();
 }
 
 // ---- sending ----
 
 bool Client::send(const ClientMessage& message, std::uint8_t channel) {
     if (!transport_) return false;
+    // While resuming, only the handshake and the resume go out: the server takes nothing before them.
+    if (state_ == ClientState::Reconnecting && !std::holds_alternative<msg::Hello>(message) &&
+        !std::holds_alternative<msg::Resume>(message))
+        return false;
     std::string error;
     if (!encode(message, scratch_, &error)) {
         log_.error("message not sent: ", error);

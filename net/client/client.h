@@ -79,7 +79,9 @@ public:
     bool leaveRoom();
 
     // ---- the current room ----
-    bool inRoom() const { return state_ == ClientState::InRoom; }
+    // A room this device is in, or tries to resume after a lost connection.
+    bool inRoom() const { return state_ == ClientState::InRoom || state_ == ClientState::Reconnecting; }
+    bool reconnecting() const { return state_ == ClientState::Reconnecting; }
     const CurrentRoom* room() const { return inRoom() ? &room_ : nullptr; }
     int playerCount() const { return static_cast<int>(participants_.size()); }
     // Master only; false elsewhere.
@@ -164,6 +166,13 @@ private:
     void onCreated(const ObjectCreated& object);
     void onDestroyed(ViewId view);
     void onDisconnectedEvent(ErrorCode code);
+    void finishDisconnect(bool wasInRoom, ErrorCode cause, std::string message);
+    void onSeatToken(const msg::SeatToken& m);
+    void onParticipantAway(std::int32_t number, bool away);
+    void beginReconnect();
+    void attemptReconnect(Clock::time_point now);
+    void retryReconnect();
+    void onResumed(const msg::RoomJoined& m);
 
     bool send(const ClientMessage& message, std::uint8_t channel = kChannelReliable);
     void flushOutgoing(Clock::time_point now);
@@ -195,6 +204,13 @@ private:
     std::vector<RoomInfo> roomListPending_;
     ErrorCode closeCode_ = ErrorCode::None;
     std::string closeMessage_;
+
+    // Resuming the seat after a lost connection.
+    std::string seatToken_;
+    Clock::duration seatKeep_{};
+    Clock::time_point reconnectUntil_{};
+    Clock::time_point nextAttempt_{};
+    int attempts_ = 0;
 
     CurrentRoom room_;
     std::map<std::int32_t, std::unique_ptr<Participant>> participants_;

@@ -31,6 +31,13 @@ public:
     virtual void onRoomPropertiesChanged(const Properties& changed) {}
     virtual void onParticipantPropertiesChanged(const Participant& participant, const Properties& changed) {}
     virtual void onLeftRoom() {}
+    // This device lost its connection in a room and tries to resume its seat;
+    // onReconnected follows, or onLeftRoom and onDisconnected when it gives up.
+    virtual void onReconnecting() {}
+    virtual void onReconnected() {}
+    // Another participant's connection was lost (its seat waits), or it is back.
+    virtual void onParticipantAway(const Participant& participant) {}
+    virtual void onParticipantBack(const Participant& participant) {}
     virtual void onDisconnected(ErrorCode cause, const std::string& message) {}
 };
 

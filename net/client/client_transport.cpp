@@ -12,6 +12,8 @@ ENetHost* hostOf(void* p) { return static_cast<ENetHost*>(p); }
 ENetPeer* peerOf(void* p) { return static_cast<ENetPeer*>(p); }
 
 constexpr auto kDisconnectGrace = std::chrono::milliseconds(1000);
+// A disconnect with a reason tells the server it was no loss (a timeout carries none).
+constexpr auto kClosedCode = static_cast<enet_uint32>(ErrorCode::Closed);
 
 }  // namespace
 
@@ -104,7 +106,7 @@ void ClientTransport::run() {
         if (disconnectNow) {
             disconnecting = true;
             giveUp = std::chrono::steady_clock::now() + kDisconnectGrace;
-            enet_peer_disconnect_later(peer, 0);  // once everything queued is delivered
+            enet_peer_disconnect_later(peer, kClosedCode);  // once everything queued is delivered
         }
         ENetEvent event;
         int result = enet_host_service(host, &event, 1);
@@ -137,7 +139,7 @@ void ClientTransport::run() {
         if (connected) rtt_.store(static_cast<int>(peer->roundTripTime), std::memory_order_relaxed);
     }
     if (!disconnecting && connected && peer->state == ENET_PEER_STATE_CONNECTED) {
-        enet_peer_disconnect_now(peer, 0);
+        enet_peer_disconnect_now(peer, kClosedCode);
         enet_host_flush(host);
     }
 }

@@ -20,7 +20,7 @@ struct ClientSettings {
     std::string host = "127.0.0.1";
     std::uint16_t port = kDefaultPort;
     std::string appId = kDefaultAppId;
-    int timeoutMs = 10000;  // a silent connection is dropped after this
+    int timeoutMs = kLinkTimeoutMs;  // a silent connection is dropped after this
 
     // "host", "host:port" or ":port"; false when the port is not a number.
     static bool parseAddress(const std::string& text, ClientSettings& inOut);
@@ -33,6 +33,7 @@ struct Participant {
     std::string nickname;
     Properties properties;
     bool local = false;
+    bool away = false;  // its connection was lost; its seat waits for it
 };
 
 // "Create template `path` at `position`/`rotation`, owned by `owner`, with view id `view`."
@@ -52,6 +53,8 @@ struct RemoteCall {
     std::int32_t sender = 0;  // the participant that sent it, stamped by the server
 };
 
-enum class ClientState { Disconnected, Connecting, Handshaking, Connected, Joining, InRoom, Leaving };
+// Reconnecting: the connection was lost in a room; the client keeps the room
+// as it was and tries to resume its seat.
+enum class ClientState { Disconnected, Connecting, Handshaking, Connected, Joining, InRoom, Leaving, Reconnecting };
 
 }  // namespace ef::net

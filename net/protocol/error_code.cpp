@@ -29,6 +29,7 @@ const char* errorName(ErrorCode code) {
         case ErrorCode::NameTaken: return "name taken";
         case ErrorCode::TooManyConnections: return "too many connections";
         case ErrorCode::HandshakeTimeout: return "handshake timeout";
+        case ErrorCode::SeatReleased: return "seat released";
     }
     return "unknown";
 }

@@ -31,8 +31,9 @@ enum class ErrorCode : std::uint8_t {
     NameTaken = 22,          // another member of the room has this nickname
     TooManyConnections = 23, // the address holds as many connections as it may
     HandshakeTimeout = 24,   // no hello in time
+    SeatReleased = 25,       // a resume came too late, or with an unknown token
 };
-inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::HandshakeTimeout);
+inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::SeatReleased);
 
 const char* errorName(ErrorCode code);
 

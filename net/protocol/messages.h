@@ -218,6 +218,13 @@ struct DestroyRequest {
     template <class V> void visit(V& v) { v.integer(view, kViewIds); }
 };
 
+// Takes back the seat of a lost connection, right after the handshake.
+struct Resume {
+    static constexpr std::uint8_t kOp = 14;
+    std::string token;
+    template <class V> void visit(V& v) { v.text(token, kSeatTokenBytes); }
+};
+
 // ---- server to client ----
 
 struct Welcome {
@@ -387,6 +394,32 @@ struct Closing {
     }
 };
 
+// Follows every RoomJoined: the one-time token that resumes this seat after a
+// lost connection, and how long the seat is kept for it.
+struct SeatToken {
+    static constexpr std::uint8_t kOp = 17;
+    std::string token;
+    std::int32_t keepMs = 0;
+    template <class V> void visit(V& v) {
+        v.text(token, kSeatTokenBytes);
+        v.integer(keepMs, IntRange{0, 3'600'000});
+    }
+};
+
+// A participant's connection was lost; its seat and objects wait for it.
+struct ParticipantAway {
+    static constexpr std::uint8_t kOp = 18;
+    std::int32_t number = 0;
+    template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
+};
+
+// A participant that was away has resumed its seat.
+struct ParticipantBack {
+    static constexpr std::uint8_t kOp = 19;
+    std::int32_t number = 0;
+    template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
+};
+
 }  // namespace msg
 
 // The order of the alternatives means nothing on the wire: each message
@@ -394,13 +427,13 @@ struct Closing {
 using ClientMessage =
     std::variant<msg::Hello, msg::SetNickname, msg::JoinLobby, msg::CreateRoom, msg::JoinRoom, msg::JoinRandom,
                  msg::LeaveRoom, msg::UpdateRoom, msg::SetParticipantProperties, msg::CallRequest, msg::StateRequest,
-                 msg::CreateRequest, msg::DestroyRequest>;
+                 msg::CreateRequest, msg::DestroyRequest, msg::Resume>;
 
 using ServerMessage =
     std::variant<msg::Welcome, msg::Failure, msg::LobbyJoined, msg::RoomList, msg::RoomJoined, msg::RoomLeft,
                  msg::ParticipantEntered, msg::ParticipantLeft, msg::MasterChanged, msg::RoomUpdated,
                  msg::ParticipantUpdated, msg::CallEvent, msg::StateEvent, msg::Created, msg::Destroyed,
-                 msg::Closing>;
+                 msg::Closing, msg::SeatToken, msg::ParticipantAway, msg::ParticipantBack>;
 
 template <class Variant> struct OperationsOf;
 template <class... M> struct OperationsOf<std::variant<M...>> {

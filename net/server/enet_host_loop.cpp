@@ -75,6 +75,8 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
             ClientId id = nextId_++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
             peers_[id] = Link{event.peer};
+            const auto timeout = static_cast<enet_uint32>(config_.peerTimeoutMs);
+            enet_peer_timeout(event.peer, 0, timeout, timeout);
             std::string address = addressText(event.peer->address);
             log_.info("client ", id, " connected from ", address);
             if (peers_.size() <= config_.maxClients) {
@@ -109,8 +111,9 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
         case ENET_EVENT_TYPE_DISCONNECT: {
             ClientId id = idOf(event.peer);
             if (!id) break;  // never got as far as a connection
-            log_.info("client ", id, " disconnected", event.data ? "" : " (timeout or closed)");
-            service_.disconnected(id);
+            // Clients close with a reason; a timeout carries none.
+            log_.info("client ", id, " disconnected", event.data ? "" : " (lost)");
+            service_.disconnected(id, event.data == 0, now);
             peers_.erase(id);
             event.peer->data = nullptr;
             break;

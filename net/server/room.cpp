@@ -24,6 +24,11 @@ std::int32_t Room::add(ClientId client) {
     return number;
 }
 
+void Room::setClient(std::int32_t number, ClientId client) {
+    for (Member& m : members_)
+        if (m.number == number) m.client = client;
+}
+
 std::optional<std::int32_t> Room::remove(std::int32_t number) {
     std::erase_if(members_, [&](const Member& m) { return m.number == number; });
     if (number != master_) return std::nullopt;

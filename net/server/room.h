@@ -13,7 +13,7 @@ namespace ef::net {
 using ClientId = std::uint32_t;
 
 struct Member {
-    ClientId client = 0;
+    ClientId client = 0;  // 0: away, its seat kept for a resume
     std::int32_t number = 0;
 };
 
@@ -40,6 +40,8 @@ public:
 
     // Adds a member and returns its number; the first member becomes master.
     std::int32_t add(ClientId client);
+    // Binds a member to another connection (0: away).
+    void setClient(std::int32_t number, ClientId client);
     // Removes a member; returns the new master's number when the role moved.
     std::optional<std::int32_t> remove(std::int32_t number);
 

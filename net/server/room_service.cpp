@@ -24,9 +24,19 @@ struct RoomService::Connection {
     Properties properties;
     Room* room = nullptr;
     std::int32_t number = 0;
+    std::string token;  // resumes the seat in `room` once the connection is lost
     bool inLobby = false;
     RateLimiter messages;
     RateLimiter bytes;
+};
+
+// The seat of a lost connection, kept for a resume until `until`.
+struct RoomService::Seat {
+    std::string partition;
+    Room* room = nullptr;  // lives while the seat does: a room closes with its last member
+    std::int32_t number = 0;
+    Clock::time_point until;
+    ParticipantInfo info;
 };
 
 struct RoomService::Partition {
@@ -109,11 +119,12 @@ void RoomService::closeSlowHandshakes(Clock::time_point now) {
     }
 }
 
-void RoomService::disconnected(ClientId client) {
+void RoomService::disconnected(ClientId client, bool lost, Clock::time_point now) {
     auto it = connections_.find(client);
     if (it == connections_.end()) return;
     Connection& s = *it->second;
-    leaveRoom(s);
+    if (lost && s.room && !s.closing && config_.seatKeep.count() > 0) keepSeat(s, now);
+    else leaveRoom(s);
     if (s.ready) {
         Partition& p = partitionOf(s);
         p.lobby.erase(client);
@@ -164,6 +175,7 @@ void RoomService::handle(Connection& s, const ClientMessage& message) {
             else if constexpr (std::is_same_v<M, msg::CallRequest>) onCall(s, m);
             else if constexpr (std::is_same_v<M, msg::StateRequest>) onState(s, m);
             else if constexpr (std::is_same_v<M, msg::CreateRequest>) onCreate(s, m);
+            else if constexpr (std::is_same_v<M, msg::Resume>) onResume(s, m);
             else onDestroy(s, m);
         },
         message);
@@ -298,11 +310,84 @@ void RoomService::enterRoom(Connection& s, Room& room, bool created) {
     s.number = room.add(s.id);
     msg::RoomJoined joined{created, room.name(), room.open(), room.visible(),
                            room.maxPlayers(), room.properties(), s.number, room.master(), {}, room.objects()};
-    for (const Member& m : room.members()) joined.participants.push_back(participantInfo(*connections_.at(m.client)));
+    for (const Member& m : room.members()) joined.participants.push_back(memberInfo(room, m));
     sendTo(s.id, joined);
+    issueToken(s);
     auto others = recipients(room, s.id);
     sendTo(others, kChannelReliable, msg::ParticipantEntered{participantInfo(s)});
     p.changed.insert(room.name());
+}
+
+ParticipantInfo RoomService::memberInfo(const Room& room, const Member& m) const {
+    if (m.client) return participantInfo(*connections_.at(m.client));
+    for (const auto& [token, seat] : seats_)
+        if (seat.room == &room && seat.number == m.number) return seat.info;
+    return {m.number, {}, {}};
+}
+
+void RoomService::issueToken(Connection& s) {
+    char token[kSeatTokenBytes + 1];
+    std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(random_()),
+                  static_cast<unsigned long long>(random_()));
+    s.token = token;
+    const auto keep = std::chrono::duration_cast<std::chrono::milliseconds>(config_.seatKeep).count();
+    sendTo(s.id, msg::SeatToken{s.token, static_cast<std::int32_t>(keep)});
+}
+
+// The member stays, away: its number, properties and objects wait for the token.
+void RoomService::keepSeat(Connection& s, Clock::time_point now) {
+    Room& room = *s.room;
+    room.setClient(s.number, 0);
+    seats_[s.token] = {s.partition, &room, s.number, now + config_.seatKeep, participantInfo(s)};
+    ++partitionOf(s).connections;  // the partition (and so the room) stays for the seat
+    log_.info("client ", s.id, " lost: seat ", s.number, " in room ", room.name(), " kept");
+    auto others = recipients(room, 0);
+    sendTo(others, kChannelReliable, msg::ParticipantAway{s.number});
+    s.room = nullptr;
+    s.number = 0;
+}
+
+void RoomService::onResume(Connection& s, const msg::Resume& m) {
+    constexpr std::int32_t kOp = op<msg::Resume>();
+    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    auto it = seats_.find(m.token);
+    if (it == seats_.end() || it->second.partition != s.partition)
+        return fail(s, kOp, ErrorCode::SeatReleased, "no seat for this token");
+    Seat seat = std::move(it->second);
+    seats_.erase(it);  // a token resumes once
+    --partitionOf(s).connections;
+    Room& room = *seat.room;
+    Partition& p = partitionOf(s);
+    if (s.inLobby) p.lobby.erase(s.id);
+    s.inLobby = false;
+    s.room = &room;
+    s.number = seat.number;
+    s.nickname = seat.info.nickname;
+    s.properties = seat.info.properties;
+    room.setClient(s.number, s.id);
+    log_.info("client ", s.id, " resumed seat ", s.number, " in room ", room.name());
+    msg::RoomJoined joined{false, room.name(), room.open(), room.visible(),
+                           room.maxPlayers(), room.properties(), s.number, room.master(), {}, room.objects()};
+    for (const Member& member : room.members()) joined.participants.push_back(memberInfo(room, member));
+    sendTo(s.id, joined);
+    issueToken(s);
+    auto others = recipients(room, s.id);
+    sendTo(others, kChannelReliable, msg::ParticipantBack{s.number});
+}
+
+void RoomService::releaseExpiredSeats(Clock::time_point now) {
+    for (auto it = seats_.begin(); it != seats_.end();) {
+        if (it->second.until > now) {
+            ++it;
+            continue;
+        }
+        Seat seat = std::move(it->second);
+        it = seats_.erase(it);
+        Partition& p = *partitions_.at(seat.partition);
+        log_.info("seat ", seat.number, " in room ", seat.room->name(), " released");
+        releaseSeat(p, *seat.room, seat.number);
+        if (--p.connections == 0) partitions_.erase(seat.partition);
+    }
 }
 
 void RoomService::onLeaveRoom(Connection& s) {
@@ -317,9 +402,12 @@ void RoomService::leaveRoom(Connection& s) {
     std::int32_t number = s.number;
     s.room = nullptr;
     s.number = 0;
+    releaseSeat(partitionOf(s), room, number);
+}
+
+void RoomService::releaseSeat(Partition& p, Room& room, std::int32_t number) {
     std::vector<std::int32_t> views = room.removeObjectsOf(number);
     std::optional<std::int32_t> newMaster = room.remove(number);
-    Partition& p = partitionOf(s);
     if (room.empty()) {
         log_.info("room closed: ", room.name());
         p.changed.insert(room.name());
@@ -384,6 +472,7 @@ void RoomService::onCall(Connection& s, const msg::CallRequest& m) {
             if (const Member* target = room.member(m.participant)) to.push_back(target->client);
             break;
     }
+    std::erase(to, ClientId{0});  // a member away hears nothing
     sendTo(to, kChannelReliable, event);
 }
 
@@ -466,7 +555,7 @@ std::vector<ClientId> RoomService::recipients(const Room& room, ClientId except)
     std::vector<ClientId> to;
     to.reserve(room.members().size());
     for (const Member& m : room.members())
-        if (m.client != except) to.push_back(m.client);
+        if (m.client != 0 && m.client != except) to.push_back(m.client);
     return to;
 }
 
@@ -511,6 +600,7 @@ void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool 
 
 void RoomService::flush(Clock::time_point now) {
     closeSlowHandshakes(now);
+    releaseExpiredSeats(now);
     std::erase_if(backoffUntil_, [&](const auto& entry) { return entry.second <= now; });
     for (auto& [key, p] : partitions_) {
         if (p->changed.empty() || now - p->lastList < config_.roomListInterval) continue;

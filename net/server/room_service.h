@@ -40,6 +40,9 @@ struct ServiceConfig {
     std::chrono::steady_clock::duration helloTimeout = std::chrono::seconds(5);
     // After a client is closed for its rate, its address is refused this long.
     std::chrono::steady_clock::duration rateLimitBackoff = std::chrono::seconds(10);
+    // A lost connection's room seat (number, properties, objects) waits this
+    // long for a resume with its token; 0: seats go with their connection.
+    std::chrono::steady_clock::duration seatKeep = std::chrono::seconds(20);
 };
 
 class RoomService {
@@ -54,7 +57,9 @@ public:
     // `address` is "host:port"; connections are counted and backed off by host.
     void connected(ClientId client, std::string address, Clock::time_point now);
     void received(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> data, Clock::time_point now);
-    void disconnected(ClientId client);
+    // `lost`: the connection timed out instead of being closed by either side,
+    // so its seat in a room is kept for a resume.
+    void disconnected(ClientId client, bool lost = false, Clock::time_point now = Clock::now());
     // Sends the room-list updates that are due and closes handshakes that took too long.
     void flush(Clock::time_point now);
     // Closes every connection with a reason (the server is stopping).
@@ -68,6 +73,7 @@ public:
 private:
     struct Connection;
     struct Partition;
+    struct Seat;
 
     void handle(Connection& s, const ClientMessage& message);
     void onHello(Connection& s, const msg::Hello& m);
@@ -87,7 +93,13 @@ private:
     void setNickname(Connection& s, const std::string& nickname);
     bool nicknameTaken(const Room& room, const std::string& key, ClientId except) const;
     void enterRoom(Connection& s, Room& room, bool created);
+    void onResume(Connection& s, const msg::Resume& m);
     void leaveRoom(Connection& s);
+    void keepSeat(Connection& s, Clock::time_point now);
+    void releaseSeat(Partition& p, Room& room, std::int32_t number);
+    void releaseExpiredSeats(Clock::time_point now);
+    void issueToken(Connection& s);
+    ParticipantInfo memberInfo(const Room& room, const Member& m) const;
     void closeConnection(Connection& s, ErrorCode code, const std::string& message);
     bool admit(Connection& s, Clock::time_point now);
     void closeSlowHandshakes(Clock::time_point now);
@@ -111,6 +123,7 @@ private:
     std::unordered_map<std::string, std::vector<ClientId>> byHost_;  // in order of connection
     std::unordered_map<std::string, Clock::time_point> backoffUntil_;
     std::deque<ClientId> handshaking_;  // in order of connection
+    std::map<std::string, Seat> seats_;  // by token: seats of lost connections
     std::mt19937_64 random_;
     Bytes scratch_;
     std::uint64_t messagesIn_ = 0;

@@ -17,6 +17,7 @@ struct ServerConfig {
     std::string bindAddress = "127.0.0.1";  // "0.0.0.0": every interface
     std::uint16_t port = kDefaultPort;      // 0: a free port, see Server::port()
     std::size_t maxClients = 1024;
+    int peerTimeoutMs = kLinkTimeoutMs;  // a silent connection is lost after this
     // Socket buffers; the kernel caps them at net.core.rmem_max / wmem_max. Small
     // buffers drop datagrams whenever the loop pauses under load.
     int socketBufferBytes = 4 << 20;

@@ -47,6 +47,10 @@ public:
     void onParticipantLeft(const Participant& p) override { events.push_back("left " + std::to_string(p.number)); }
     void onMasterChanged(const Participant& p) override { events.push_back("master " + std::to_string(p.number)); }
     void onLeftRoom() override { events.push_back("left room"); }
+    void onReconnecting() override { events.push_back("reconnecting"); }
+    void onReconnected() override { events.push_back("reconnected"); }
+    void onParticipantAway(const Participant& p) override { events.push_back("away " + std::to_string(p.number)); }
+    void onParticipantBack(const Participant& p) override { events.push_back("back " + std::to_string(p.number)); }
     void onDisconnected(ErrorCode code, const std::string&) override { events.push_back("disconnected " + std::string(errorName(code))); }
     void onRoomPropertiesChanged(const Properties&) override { events.push_back("room properties"); }
     void onParticipantPropertiesChanged(const Participant& p, const Properties&) override {

@@ -32,7 +32,7 @@ TEST(Messages, OperationNumbersArePermanent) {
         {msg::CreateRoom::kOp, 4},   {msg::JoinRoom::kOp, 5},     {msg::JoinRandom::kOp, 6},
         {msg::LeaveRoom::kOp, 7},    {msg::UpdateRoom::kOp, 8},   {msg::SetParticipantProperties::kOp, 9},
         {msg::CallRequest::kOp, 10}, {msg::StateRequest::kOp, 11}, {msg::CreateRequest::kOp, 12},
-        {msg::DestroyRequest::kOp, 13},
+        {msg::DestroyRequest::kOp, 13}, {msg::Resume::kOp, 14},
     };
     const std::pair<std::uint8_t, std::uint8_t> server[] = {
         {msg::Welcome::kOp, 1},           {msg::Failure::kOp, 2},        {msg::LobbyJoined::kOp, 3},
@@ -40,7 +40,8 @@ TEST(Messages, OperationNumbersArePermanent) {
         {msg::ParticipantEntered::kOp, 7}, {msg::ParticipantLeft::kOp, 8}, {msg::MasterChanged::kOp, 9},
         {msg::RoomUpdated::kOp, 10},      {msg::ParticipantUpdated::kOp, 11}, {msg::CallEvent::kOp, 12},
         {msg::StateEvent::kOp, 13},       {msg::Created::kOp, 14},       {msg::Destroyed::kOp, 15},
-        {msg::Closing::kOp, 16},
+        {msg::Closing::kOp, 16},          {msg::SeatToken::kOp, 17},     {msg::ParticipantAway::kOp, 18},
+        {msg::ParticipantBack::kOp, 19},
     };
     for (auto [actual, pinned] : client) EXPECT_EQ(actual, pinned);
     for (auto [actual, pinned] : server) EXPECT_EQ(actual, pinned);
@@ -53,7 +54,7 @@ TEST(Messages, ErrorCodesArePermanent) {
         {ErrorCode::ProtocolError, 1}, {ErrorCode::RateLimited, 3},   {ErrorCode::VersionMismatch, 4},
         {ErrorCode::ServerFull, 6},    {ErrorCode::InvalidName, 8},   {ErrorCode::NoMatchFound, 13},
         {ErrorCode::NotAllowed, 14},   {ErrorCode::Closed, 20},       {ErrorCode::InvalidValue, 21},
-        {ErrorCode::NameTaken, 22},
+        {ErrorCode::NameTaken, 22},    {ErrorCode::SeatReleased, 25},
     };
     for (auto [code, pinned] : codes) EXPECT_EQ(static_cast<int>(code), pinned) << errorName(code);
 }
@@ -89,6 +90,7 @@ TEST(Messages, ClientMessagesKeepTheirBytes) {
          "920c95cd03e9b2507265666162732f506c6179657252426f79c70c02000080c00000803f00000000d8030000000000000000000000"
          "000000803f00"},
         {"DestroyRequest", hexOf(ClientMessage{msg::DestroyRequest{1001}}), "920dcd03e9"},
+        {"Resume", hexOf(ClientMessage{msg::Resume{"ab"}}), "920ea26162"},
     };
     for (const Golden& c : cases) EXPECT_EQ(c.hex, c.expected) << c.label;
 }
@@ -122,6 +124,9 @@ TEST(Messages, ServerMessagesKeepTheirBytes) {
          "920e920295cd07d1a150c70c02000000000000000000000000d8030000000000000000000000000000803f00"},
         {"Destroyed", hexOf(ServerMessage{msg::Destroyed{2001}}), "920fcd07d1"},
         {"Closing", hexOf(ServerMessage{msg::Closing{ErrorCode::ServerShutdown, "bye"}}), "931012a3627965"},
+        {"SeatToken", hexOf(ServerMessage{msg::SeatToken{"ab", 20000}}), "9311a26162cd4e20"},
+        {"ParticipantAway", hexOf(ServerMessage{msg::ParticipantAway{2}}), "921202"},
+        {"ParticipantBack", hexOf(ServerMessage{msg::ParticipantBack{2}}), "921302"},
     };
     for (const Golden& c : cases) EXPECT_EQ(c.hex, c.expected) << c.label;
 }

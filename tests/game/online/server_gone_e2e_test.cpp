@@ -1,9 +1,11 @@
 // The room service process dies mid-match (SIGKILL: nothing tells the games):
-// both games notice once the connection times out, tell the player and return
-// to the main menu; with the service back, they make a new match from there.
+// both games notice once the connection times out and try to resume their
+// seats; when the keep time is over they tell the player and return to the
+// main menu; with the service back, they make a new match from there.
 // A service that stops cleanly (SIGTERM) tells both why at once.
 #include <cstdio>
 
+#include "net/protocol/limits.h"
 #include "tests/game/online/e2e_fixture.h"
 
 namespace ef::test {
@@ -11,7 +13,8 @@ namespace {
 
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr auto kTimeout = seconds(10);  // the client's default connection timeout
+constexpr auto kTimeout = std::chrono::milliseconds(ef::net::kLinkTimeoutMs);  // the link counts as lost
+constexpr auto kSeatKeep = seconds(20);  // the service's default: how long a game tries to resume
 constexpr auto kNoticeToMenu = seconds(5);
 
 // A room service and two games in a quick match on it.
@@ -33,12 +36,17 @@ protected:
 TEST_F(ServerGoneTest, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemAgain) {
     ASSERT_NO_FATAL_FAILURE(startMatch());
 
+    // Each game first tries to resume its seat ("reconnecting"), then gives up.
     service->signal(SIGKILL);
     const auto killed = Clock::now();
-    ASSERT_TRUE(master->waitFor("notice: online.serverGone", killed + kTimeout + seconds(5))) << master->output();
-    ASSERT_TRUE(guest->waitFor("notice: online.serverGone", killed + kTimeout + seconds(5))) << guest->output();
+    ASSERT_TRUE(master->waitFor("notice: online.reconnecting", killed + kTimeout + seconds(3))) << master->output();
+    ASSERT_TRUE(guest->waitFor("notice: online.reconnecting", killed + kTimeout + seconds(3))) << guest->output();
+    std::printf("lost link noticed by both after %.0f ms\n", Millis(Clock::now() - killed).count());
+    const auto lost = killed + kTimeout;
+    ASSERT_TRUE(master->waitFor("notice: online.serverGone", lost + kSeatKeep + seconds(5))) << master->output();
+    ASSERT_TRUE(guest->waitFor("notice: online.serverGone", lost + kSeatKeep + seconds(5))) << guest->output();
     const auto noticed = Clock::now();
-    std::printf("dead server noticed by both after %.0f ms\n", Millis(noticed - killed).count());
+    std::printf("dead server given up by both after %.0f ms\n", Millis(noticed - killed).count());
     for (Process* g : {master.get(), guest.get()})
         ASSERT_TRUE(g->waitFor("scene MainMenu (1) loaded", noticed + kNoticeToMenu)) << g->output();
     // With the service back on its port, a new quick match from the menu: one more room each.

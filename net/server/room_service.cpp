@@ -217,7 +217,8 @@ void RoomService::setNickname(Connection& s, const std::string& nickname) {
 bool RoomService::nicknameTaken(const Room& room, const std::string& key, ClientId except) const {
     if (key.empty()) return false;
     return std::any_of(room.members().begin(), room.members().end(), [&](const Member& m) {
-        return m.client != except && connections_.at(m.client)->nicknameKey == key;
+        if (m.client == except) return false;
+        return (m.client ? connections_.at(m.client)->nicknameKey : nameKey(memberInfo(room, m).nickname)) == key;
     });
 }
 
@@ -362,7 +363,7 @@ void RoomService::onResume(Connection& s, const msg::Resume& m) {
     s.inLobby = false;
     s.room = &room;
     s.number = seat.number;
-    s.nickname = seat.info.nickname;
+    setNickname(s, seat.info.nickname);
     s.properties = seat.info.properties;
     room.setClient(s.number, s.id);
     log_.info("client ", s.id, " resumed seat ", s.number, " in room ", room.name());

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(a.client.connect(viaRelay, "1"));
         ASSERT_TRUE(pump([&] { return a.rec.has("lobby"); }));
         connect(b, "b");
-        createRoom(a, "r");
+        createRoom(a, "r", 3);
         joinRoom(b, "r");
         ASSERT_TRUE(a.client.setLocalProperties({{"colour", std::string("red")}}));
         view = a.client.instantiate("QuickPlayer", {1, 2, 0}, {}, 0);
@@ -54,7 +54,16 @@ protected:
 
 TEST_F(ReconnectTest, AFiveSecondDropResumesTheSameSeat) {
     ASSERT_NO_FATAL_FAILURE(meet());
-    cut(milliseconds(5000));
+    const auto cutAt = Clock::now();
+    relay->setDown(true);
+    // While `a` is away its seat, nickname included, stays taken.
+    ASSERT_TRUE(pump([&] { return b.rec.has("away 1"); }));
+    Peer& late = peer();
+    connect(late, "a");
+    ASSERT_TRUE(late.client.joinRoom("r"));
+    ASSERT_TRUE(pump([&] { return late.rec.has("join failed name taken"); }));
+    pump([] { return false; }, milliseconds(5000) - std::chrono::duration_cast<milliseconds>(Clock::now() - cutAt));
+    relay->setDown(false);
     EXPECT_TRUE(a.rec.has("reconnecting"));
     EXPECT_TRUE(a.client.inRoom());  // the room stays as it was meanwhile
     EXPECT_TRUE(b.rec.has("away 1"));

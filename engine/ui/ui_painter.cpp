@@ -1,5 +1,6 @@
 #include "engine/ui/ui_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/look_library.h"
@@ -15,21 +16,22 @@ namespace ef {
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPressed{0.65f, 0.65f, 0.65f, 1};
 
-// Pressed buttons darken their images; buttons that take no clicks fade.
-Color buttonTint(const Object& o) {
+// Held controls and pressed buttons darken their images; buttons that take no clicks fade.
+Color controlTint(const Object& o, bool held) {
     const auto* b = o.getComponent<UiButton>();
-    if (!b) return kWhite;
-    if (!b->interactable()) return {0.78f, 0.78f, 0.78f, 0.5f};
-    if (b->pressed()) return {0.78f, 0.78f, 0.78f, 1};
+    if (b && !b->interactable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (held || (b && b->pressed())) return kPressed;
     return kWhite;
 }
 
 }  // namespace
 
 void UiPainter::paint(const UiTree& tree, DrawList& list, LookLibrary* looks, const UiInputField* caretField,
-                      bool caretOn) {
+                      bool caretOn, const std::vector<ObjectId>& held) {
     list_ = &list;
+    held_ = &held;
     looks_ = looks;
     caretText_ = caretField && caretOn ? caretField->textView() : nullptr;
     for (UiCanvas* canvas : tree.canvases()) {
@@ -65,7 +67,8 @@ void UiPainter::paintImage(const UiImage& image, const Rect& box, const Rect* cl
     Rect filled = box;
     filled.width *= image.fillAmount();
     if (filled.width <= 0 || filled.height <= 0) return;
-    const Color color = modulate(image.color(), buttonTint(image.object()));
+    const bool held = std::find(held_->begin(), held_->end(), image.object().id()) != held_->end();
+    const Color color = modulate(image.color(), controlTint(image.object(), held));
     if (!image.look() || !looks_) {
         list_->rect(filled, color);
         return;

@@ -2,8 +2,10 @@
 // Draws the canvases of a UiTree into a DrawList in screen space: each canvas
 // under the sort layer of its order, every object before its children and
 // children in sibling order (the last sibling on top); images, then texts.
-// Scroll views clip their children.
+// Scroll views clip their children. Held controls (those the caller names)
+// and pressed buttons are drawn darker.
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui_rect.h"
@@ -18,8 +20,10 @@ class UiTree;
 
 class UiPainter {
 public:
-    // `caretField`: the focused input field, whose text shows a caret when `caretOn`.
-    void paint(const UiTree& tree, DrawList& list, LookLibrary* looks, const UiInputField* caretField, bool caretOn);
+    // `caretField`: the focused input field, whose text shows a caret when
+    // `caretOn`; `held`: the press controls that pointers hold.
+    void paint(const UiTree& tree, DrawList& list, LookLibrary* looks, const UiInputField* caretField, bool caretOn,
+               const std::vector<ObjectId>& held);
 
 private:
     void paintObject(Object& object, const UiFrame& parent, const Rect* clip);
@@ -30,6 +34,7 @@ private:
     DrawList* list_ = nullptr;
     LookLibrary* looks_ = nullptr;
     const UiText* caretText_ = nullptr;
+    const std::vector<ObjectId>* held_ = nullptr;
     std::string scratch_;
 };
 

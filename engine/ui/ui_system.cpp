@@ -61,7 +61,14 @@ void UiSystem::submit(DrawList& list) {
     refresh();
     auto* render = runtime_.system<RenderSystem>();
     const bool caretOn = std::fmod(runtime_.time().realtimeSinceStartup(), 1.0) < 0.5;
-    painter_.paint(tree_, list, render ? &render->looks() : nullptr, focusedField(), caretOn);
+    heldControls_.clear();  // held press controls; sliders, scroll views and fields keep their look
+    for (const PointerState& p : pointers_) {
+        const Object* o = p.control ? runtime_.resolve(p.target) : nullptr;
+        if (isLive(o) && !o->getComponent<UiSlider>() && !o->getComponent<UiScrollView>() &&
+            !o->getComponent<UiInputField>())
+            heldControls_.push_back(p.target);
+    }
+    painter_.paint(tree_, list, render ? &render->looks() : nullptr, focusedField(), caretOn, heldControls_);
 }
 
 // Pointers

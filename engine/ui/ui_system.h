@@ -125,6 +125,7 @@ private:
     std::vector<PointerState> pointers_;  // in press order
     std::vector<VirtualPress> virtualPresses_;
     std::vector<int> virtualHeld_;  // virtual pointers pressed and not yet released
+    std::vector<ObjectId> heldControls_;  // drawn pressed
     ObjectId selected_;
     ObjectId focused_;
     std::vector<Entry> entries_;

@@ -218,6 +218,42 @@ TEST_F(UiControlsTest, LookIsStretchedOverTheRectTintedAndClippedByTheFill) {
     }
 }
 
+// Any control a pointer holds (a finger, the mouse or a shortcut's virtual
+// pointer) is drawn darker until it lets go.
+TEST_F(UiControlsTest, ControlsHeldByAPointerAreDrawnPressed) {
+    Object& control = image("control", canvas, {100, 100, 100, 100});
+    control.addComponent<PointerProbe>();
+    Object& plain = image("plain", canvas, {300, 100, 100, 100});
+    auto colourOf = [&](const Object& o) {
+        DrawList list;
+        list.begin(View{});
+        ui.submit(list);
+        const Vec2 centre = frameOf(o).screenRect().center();
+        for (std::size_t i = 0; i + 2 < list.vertices().size(); i += 3) {
+            const Vertex* v = &list.vertices()[i];
+            if (std::abs(v[0].position.x - centre.x) <= 50 && std::abs(v[1].position.x - centre.x) <= 50) return v[0].color;
+        }
+        return Color{};
+    };
+    const Color white{1, 1, 1, 1}, pressed{0.65f, 0.65f, 0.65f, 1};
+    EXPECT_EQ(colourOf(control), white);
+    down(1, {150, 150});
+    frame();
+    EXPECT_EQ(colourOf(control), pressed);
+    down(2, {350, 150});  // a graphic without a control only blocks
+    frame();
+    EXPECT_EQ(colourOf(plain), white);
+    up(1, {150, 150});
+    frame();
+    EXPECT_EQ(colourOf(control), white);
+    ui.pressObject(control, 100);
+    frame();
+    EXPECT_EQ(colourOf(control), pressed) << "a shortcut's press";
+    ui.releasePointer(100);
+    frame();
+    EXPECT_EQ(colourOf(control), white);
+}
+
 TEST_F(UiControlsTest, DrawsInSiblingOrderWithTextFonts) {
     Object& back = image("back", canvas, {0, 0, 200, 200});
     back.getComponent<UiImage>()->setColor({0, 0, 1, 1});

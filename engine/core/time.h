@@ -20,6 +20,7 @@ public:
     float fixedDeltaTime() const { return kFixedStep; }
     // deltaTime() counted in frames of the reference rate (1 for a 1/60 s frame).
     float referenceFrames() const { return deltaTime() * static_cast<float>(kReferenceFrameRate); }
+    float unscaledReferenceFrames() const { return unscaledDelta_ * static_cast<float>(kReferenceFrameRate); }
     double time() const { return gameTime_; }                 // game time since start
     double realtimeSinceStartup() const { return realTime_; }
     unsigned long long frameCount() const { return frame_; }

@@ -34,7 +34,7 @@ void cameraFollowPlayer::onStart() {
 }
 
 void cameraFollowPlayer::onFrame() {
-    const float drift = kSmoothingDrift * gameTime().unscaledDeltaTime() * static_cast<float>(Time::kReferenceFrameRate);
+    const float drift = kSmoothingDrift * gameTime().unscaledReferenceFrames();
     if (smoothing < kFullSmoothing) smoothing = std::min(smoothing + drift, kFullSmoothing);
     else if (smoothing > kFullSmoothing) smoothing = std::max(smoothing - drift, kFullSmoothing);
 }

@@ -64,7 +64,7 @@ void PlayerMovement::CheckInput() {
 void PlayerMovement::SmoothMove() {
     if (UseTransformView) return;
     const Vec3 now = transform().position();
-    const float share = 1 - std::pow(1 - kSmoothShare, gameTime().referenceFrames());
+    const float share = 1 - std::pow(1 - kSmoothShare, gameTime().unscaledReferenceFrames());
     transform().setPosition(now + (TargetPosition - now) * share);
     transform().setRotation(rotateTowards(transform().rotation(), TargetRotation,
                                           kTurnDegreesPerSecond * gameTime().deltaTime()));

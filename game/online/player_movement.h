@@ -25,7 +25,7 @@ public:
     static constexpr float kJumpSpeed = 6.5f;
     static constexpr float kScale = 0.4f;
     static constexpr float kTurnDegreesPerSecond = 500;
-    static constexpr float kSmoothShare = 0.25f;  // of the way to the sent position, per reference frame
+    static constexpr float kSmoothShare = 0.25f;  // of the way to the sent position, per reference frame, unscaled
 
     float Health = 0;
     float playerSpeed = 3;        // scene

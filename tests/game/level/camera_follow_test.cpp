@@ -140,13 +140,20 @@ TEST_F(CameraTest, PausedCameraStandsStill) {
     EXPECT_GT(cam.object().transform().position().x, 0);
 }
 
-TEST_F(CameraTest, SmoothingDriftsToTwoInSixtySevenFrames) {
+// 0.03 per sixtieth of a second: 67 frames at 60 a second, the same time at other rates.
+TEST_F(CameraTest, SmoothingDriftsToTwoInSixtySevenSixtiethsOfASecond) {
     place({8, 0}, {8.5f, 0});
     auto& cam = camera(0);
-    frames(66);
-    EXPECT_LT(cam.smoothing, 2);
-    frames(1);
-    EXPECT_EQ(cam.smoothing, 2);
+    struct Case {
+        int frameRate, framesToTwo;
+    };
+    for (Case c : {Case{60, 67}, Case{30, 34}, Case{120, 134}}) {
+        cam.smoothing = 0;
+        for (int i = 1; i < c.framesToTwo; ++i) runtime.frame(1.0 / c.frameRate);
+        EXPECT_LT(cam.smoothing, 2) << c.frameRate << " fps";
+        runtime.frame(1.0 / c.frameRate);
+        EXPECT_EQ(cam.smoothing, 2) << c.frameRate << " fps";
+    }
     frames(10);
     EXPECT_EQ(cam.smoothing, 2);
 }

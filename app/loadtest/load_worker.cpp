@@ -1,9 +1,6 @@
 #include "app/loadtest/load_worker.h"
 
-#include <optional>
-
 #include "net/protocol/enet_support.h"
-#include "net/protocol/seal.h"
 
 namespace ef::loadtest {
 
@@ -34,20 +31,20 @@ struct LoadWorker::Player {
     std::vector<std::pair<std::int32_t, Clock::time_point>> pending;  // pings awaiting their pong
     float x = 0;
     KeyPair keys;
-    std::optional<Seal> seal;  // from the Welcome on, as every client
+    std::optional<Seal> seal;
 };
 
-LoadWorker::LoadWorker(const std::string& host, std::uint16_t port, int firstPlayer, int count) {
+LoadWorker::LoadWorker(const std::vector<ENetAddress>& servers, int firstPlayer, int count, Pattern pattern)
+    : pattern_(pattern) {
     ensureEnetInitialized();
     host_ = enet_host_create(nullptr, count, kChannelCount, 0, 0);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
-    ENetAddress address;
-    resolveAddress(host, port, address);
     players_.resize(count);
     for (int i = 0; i < count; ++i) {
         players_[i].index = firstPlayer + i;
-        players_[i].peer = enet_host_connect(host_, &address, kChannelCount, 0);
+        const ENetAddress& server = servers[static_cast<std::size_t>(players_[i].index / 2) % servers.size()];
+        players_[i].peer = enet_host_connect(host_, &server, kChannelCount, 0);
         players_[i].peer->data = &players_[i];
     }
 }
@@ -82,10 +79,7 @@ void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& mea
                                    p.keys.publicKey()});
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 counters.received.fetch_add(1, std::memory_order_relaxed);
-                std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
-                ServerMessage m;
-                if ((!p.seal || p.seal->open(event.channelID, bytes, opened_)) && decode(p.seal ? opened_ : bytes, m))
-                    handle(p, m, now, measuring);
+                received(p, event.channelID, {event.packet->data, event.packet->dataLength}, now, measuring);
                 enet_packet_destroy(event.packet);
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 counters.failed.fetch_add(1);
@@ -97,10 +91,39 @@ void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& mea
     }
 }
 
+void LoadWorker::received(Player& p, std::uint8_t channel, std::span<const std::uint8_t> data, Clock::time_point now,
+                          bool measure) {
+    if (p.seal) {
+        if (!p.seal->open(channel, data, opened_)) return;
+        data = opened_;
+    }
+    ServerMessage m;
+    if (decode(data, m) && !std::holds_alternative<msg::RoomUpdated>(m)) return handle(p, m, now, measure);
+    // A bare relay (bench/net) returns an echoed ping as the request it received,
+    // whose operation number is a room update's.
+    ClientMessage request;
+    if (pattern_ == Pattern::Echo && p.partner && decode(data, request))
+        if (const auto* ping = std::get_if<msg::CallRequest>(&request); ping && ping->method == "ping")
+            answered(p, ping->args, now, measure);
+}
+
+void LoadWorker::answered(Player& p, const std::vector<Value>& args, Clock::time_point now, bool measure) {
+    if (args.empty()) return;
+    std::int32_t seq = valueOr<std::int32_t>(args[0], -1);
+    for (auto it = p.pending.begin(); it != p.pending.end(); ++it) {
+        if (it->first != seq) continue;
+        if (measure)
+            roundTripsUs.push_back(static_cast<std::uint32_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(now - it->second).count()));
+        p.pending.erase(it);
+        return;
+    }
+}
+
 void LoadWorker::handle(Player& p, const ServerMessage& message, Clock::time_point now, bool measure) {
     if (const auto* welcome = std::get_if<msg::Welcome>(&message)) {
-        p.seal = Seal::agree(Seal::Side::Client, p.keys, welcome->key);
-        p.ready = p.seal.has_value();
+        if (welcome->key != PublicKey{}) p.seal = Seal::agree(Seal::Side::Client, p.keys, welcome->key);
+        p.ready = true;
         p.nextJoin = now;
     } else if (const auto* joined = std::get_if<msg::RoomJoined>(&message)) {
         p.inRoom = true;
@@ -114,19 +137,10 @@ void LoadWorker::handle(Player& p, const ServerMessage& message, Clock::time_poi
     } else if (const auto* failure = std::get_if<msg::Failure>(&message)) {
         if (failure->code == ErrorCode::RoomNotFound) p.nextJoin = now + kRetryJoin;
     } else if (const auto* call = std::get_if<msg::CallEvent>(&message)) {
-        if (call->method == "ping") {
+        bool echoed = call->method == "ping" && call->sender == p.number;
+        if (echoed || call->method == "pong") answered(p, call->args, now, measure);
+        else if (call->method == "ping")
             send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, call->sender, "pong", call->args});
-        } else if (call->method == "pong" && !call->args.empty()) {
-            std::int32_t seq = valueOr<std::int32_t>(call->args[0], -1);
-            for (auto it = p.pending.begin(); it != p.pending.end(); ++it) {
-                if (it->first != seq) continue;
-                if (measure)
-                    roundTripsUs.push_back(static_cast<std::uint32_t>(
-                        std::chrono::duration_cast<std::chrono::microseconds>(now - it->second).count()));
-                p.pending.erase(it);
-                break;
-            }
-        }
     }
 }
 
@@ -158,7 +172,8 @@ void LoadWorker::tick(Player& p, Clock::time_point now) {
         std::int32_t seq = ++p.pingSeq;
         p.pending.emplace_back(seq, now);
         if (p.pending.size() > 50) p.pending.erase(p.pending.begin());  // lost ones
-        send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, p.partner, "ping", {seq}});
+        std::int32_t to = pattern_ == Pattern::Echo ? p.number : p.partner;
+        send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, to, "ping", {seq}});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/loadtest/load_worker.h"
 
+#include <optional>
+
 #include "net/protocol/enet_support.h"
 
 namespace ef::loadtest {

@@ -452,6 +452,7 @@ void Runtime::physicsSteps() {
 void Runtime::frame(double realDeltaSeconds) {
     inFrame_ = true;
     // Time.
+    if (!check(std::isfinite(realDeltaSeconds), "Runtime::frame: frame time is not finite")) realDeltaSeconds = 0;
     float unscaled = static_cast<float>(std::min(realDeltaSeconds, static_cast<double>(Time::kMaxFrameTime)));
     if (unscaled < 0) unscaled = 0;
     ++time_.frame_;

@@ -1,5 +1,6 @@
 #pragma once
 // Game time of the current frame, read by components through Runtime::time().
+#include "engine/core/check.h"
 
 namespace ef {
 
@@ -25,7 +26,9 @@ public:
     double realtimeSinceStartup() const { return realTime_; }
     unsigned long long frameCount() const { return frame_; }
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    void setTimeScale(float s) {
+        if (check(isFinite(s), "Time::setTimeScale: scale is not finite")) timeScale_ = s < 0 ? 0 : s;
+    }
     bool inPhysicsStep() const { return inPhysicsStep_; }
 
 private:

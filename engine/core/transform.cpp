@@ -22,12 +22,14 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(Vec3 world) {
+    if (!check(isFinite(world), "Transform::setPosition: position is not finite")) return;
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(Quat world) {
+    if (!check(isFinite(world), "Transform::setRotation: rotation is not finite")) return;
     localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/math.h"
 
 namespace ef {
@@ -19,11 +20,17 @@ public:
     Object& object() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (check(isFinite(p), "Transform::setLocalPosition: position is not finite")) localPosition_ = p;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        if (check(isFinite(q), "Transform::setLocalRotation: rotation is not finite")) localRotation_ = q;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (check(isFinite(s), "Transform::setLocalScale: scale is not finite")) localScale_ = s;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);

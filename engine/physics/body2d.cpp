@@ -1,5 +1,6 @@
 #include "engine/physics/body2d.h"
 
+#include "engine/core/check.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
@@ -44,6 +45,7 @@ Vec2 Body2D::velocity() const {
 }
 
 void Body2D::setVelocity(Vec2 v) {
+    if (!check(isFinite(v), "Body2D::setVelocity: velocity is not finite")) return;
     velocity_ = v;
     if (state_) state_->sync.body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
@@ -53,6 +55,7 @@ float Body2D::angularVelocity() const {
 }
 
 void Body2D::setAngularVelocity(float degreesPerSecond) {
+    if (!check(isFinite(degreesPerSecond), "Body2D::setAngularVelocity: angular velocity is not finite")) return;
     angularVelocity_ = degreesPerSecond;
     if (state_) state_->sync.body->SetAngularVelocity(degreesPerSecond / kDegrees);
 }
@@ -68,11 +71,13 @@ void Body2D::addImpulse(Vec2 impulse) {
 float Body2D::mass() const { return state_ ? state_->sync.body->GetMass() : mass_; }
 
 void Body2D::setMass(float kg) {
+    if (!check(isFinite(kg) && kg >= 0, "Body2D::setMass: mass is negative or not finite")) return;
     mass_ = kg;
     if (state_) applyMass();
 }
 
 void Body2D::setGravityScale(float scale) {
+    if (!check(isFinite(scale), "Body2D::setGravityScale: scale is not finite")) return;
     gravityScale_ = scale;
     if (state_) state_->sync.body->SetGravityScale(scale);
 }

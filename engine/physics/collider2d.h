@@ -7,6 +7,7 @@
 // Scene fields shared by every collider: offset, isTrigger, friction, bounce.
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/component.h"
 
 namespace ef {
@@ -24,6 +25,7 @@ public:
     Vec2 offset() const { return offset_; }
     // Setters take effect at once (ray casts see them before the next step).
     void setOffset(Vec2 offset) {
+        if (!check(isFinite(offset), "Collider2D::setOffset: offset is not finite")) return;
         offset_ = offset;
         shapeChanged();
     }
@@ -34,11 +36,13 @@ public:
     }
     float friction() const { return friction_; }
     void setFriction(float friction) {
+        if (!check(isFinite(friction) && friction >= 0, "Collider2D::setFriction: friction is negative or not finite")) return;
         friction_ = friction;
         shapeChanged();
     }
     float bounce() const { return bounce_; }
     void setBounce(float bounce) {
+        if (!check(isFinite(bounce) && bounce >= 0, "Collider2D::setBounce: bounce is negative or not finite")) return;
         bounce_ = bounce;
         shapeChanged();
     }

@@ -12,6 +12,7 @@ public:
 
     float radius() const;  // the radius in use, before scaling
     void setRadius(float radius) {
+        if (!check(isFinite(radius) && radius >= 0, "DiscCollider2D::setRadius: radius is negative or not finite")) return;
         radius_ = radius;
         shapeChanged();
     }

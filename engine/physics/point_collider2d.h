@@ -10,6 +10,8 @@ class PointCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points() const;  // the points in use
     void setPoints(std::vector<Vec2> points) {
+        for (Vec2 p : points)
+            if (!check(isFinite(p), "PointCollider2D::setPoints: a point is not finite")) return;
         points_ = std::move(points);
         shapeChanged();
     }

@@ -11,6 +11,8 @@ public:
 
     Vec2 size() const;  // the size in use, before scaling
     void setSize(Vec2 size) {
+        if (!check(isFinite(size) && size.x >= 0 && size.y >= 0, "RectCollider2D::setSize: size is negative or not finite"))
+            return;
         size_ = size;
         shapeChanged();
     }

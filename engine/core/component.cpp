@@ -10,6 +10,7 @@ ObjectId idOf(const Component& component) { return component.object().id(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled) object_->runtime().startsMayBeDue_ = true;
     if (!object_->activeInHierarchy()) return;
     if (enabled && createdHookRan_ && !enabledHookRan_) {
         enabledHookRan_ = true;

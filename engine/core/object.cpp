@@ -45,6 +45,7 @@ void Object::refreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) runtime_->startsMayBeDue_ = true;
     // Hooks may add components; iterate by index.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];

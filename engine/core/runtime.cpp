@@ -123,6 +123,7 @@ void Runtime::registerComponent(Component& c) {
         hookLists_[h].push_back(&c);
     }
     pendingStart_.push_back(&c);
+    startsMayBeDue_ = true;
 }
 
 void Runtime::compactComponentLists() {
@@ -411,6 +412,9 @@ void Runtime::startComponent(Component& c) {
 }
 
 void Runtime::runPendingStarts() {
+    // Nothing was created, enabled or activated since the last pass: no start is due.
+    if (!startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     // Starting may create objects that need starting too.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];

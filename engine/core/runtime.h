@@ -176,6 +176,7 @@ private:
     // Per FrameHook, the components whose class overrides it, in creation order; null where destroyed.
     std::vector<Component*> hookLists_[kFrameHookCount];
     std::vector<Component*> pendingStart_;
+    bool startsMayBeDue_ = false;  // a component was created, enabled or activated since the last start pass
     std::vector<ObjectId> pendingDestroy_;
     std::vector<ObjectId> destroyBatch_;  // the batch being destroyed, kept for its capacity
     std::vector<ObjectId> delayedDestroy_;

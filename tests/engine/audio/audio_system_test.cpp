@@ -180,9 +180,8 @@ TEST_F(AudioTest, SoundsRenderOnlyForAnAudibleBackendAndComeBackFromTheCache) {
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     const std::filesystem::path file = std::filesystem::directory_iterator(dir)->path();
 
-    auto later = [&] {
-        Runtime run;
-        auto& other = run.addSystem(std::make_unique<AudioSystem>(run, std::make_unique<AudibleBackend>()));
+    auto later = [&] {  // a fresh audio system, as in the next run
+        AudioSystem other(runtime, std::make_unique<AudibleBackend>());
         other.setCache(dir);
         return other.sound(clip)->samples;
     };

@@ -1,11 +1,13 @@
 // emberfrost-content: the content folder's tool.
 //   emberfrost-content project [--content DIR]   writes DIR/emberfrost.tiled-project
 //   emberfrost-content check [--content DIR]     loads every scene and template strictly
+//   emberfrost-content render SCENE OUT.png [--content DIR]   draws the whole scene, for review
 #include <fstream>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/emberfrost/game_app.h"
 #include "app/find_content.h"
 #include "app/version_flag.h"
 #include "engine/core/class_registry.h"
@@ -48,6 +50,22 @@ int check(const std::filesystem::path& contentDir) {
     return report.ok() ? 0 : 1;
 }
 
+// The scene as the game starts it headless, after a few frames, framed whole.
+int render(const std::filesystem::path& contentDir, const std::string& scene, const std::string& out) {
+    ef::app::Options options;
+    options.headless = true;
+    options.scene = scene;
+    options.frames = 3;
+    options.contentDir = contentDir.string();
+    options.dataDir = (std::filesystem::temp_directory_path() / "emberfrost-render").string();
+    options.logLevel = "warning";
+    options.screenshotFile = out;
+    options.wholeLevel = true;
+    const int code = ef::app::GameApp(options).run();
+    if (code == 0) std::cout << "wrote " << out << "\n";
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +75,11 @@ int main(int argc, char** argv) {
     std::string given;
     auto* project = cli.add_subcommand("project", "Write the Tiled project (property types) from the component classes");
     auto* checkCmd = cli.add_subcommand("check", "Load every scene and template strictly; non-zero exit on errors");
-    for (auto* sub : {project, checkCmd})
+    auto* renderCmd = cli.add_subcommand("render", "Draw the whole scene (every drawn object) into a PNG");
+    std::string scene, out;
+    renderCmd->add_option("SCENE", scene, "Scene name or build index")->required();
+    renderCmd->add_option("OUT", out, "PNG to write")->required();
+    for (auto* sub : {project, checkCmd, renderCmd})
         sub->add_option("--content", given, "The content folder")->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
@@ -71,6 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 1;
     }
+    if (renderCmd->parsed()) return render(contentDir, scene, out);
     ef::game::registerAllComponents();
     if (project->parsed()) return writeProject(contentDir);
     return check(contentDir);

@@ -12,6 +12,7 @@
 #include "app/emberfrost/script_recorder.h"
 #include "app/emberfrost/start_seed.h"
 #include "app/emberfrost/ui_script_driver.h"
+#include "app/emberfrost/whole_level_view.h"
 #include "app/find_content.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/content_paths.h"
@@ -209,6 +210,7 @@ bool GameApp::writeScreenshot() {
     if (options_.screenshotFile.empty()) return true;
     if (options_.headless) {
         // Headless frames draw nothing; draw the last one once, in software.
+        if (options_.wholeLevel && !frameWholeLevel(*runtime_)) log::warning("no camera or nothing drawn to frame", "app");
         render_->setBackend(SdlRenderer::offscreen());
         render_->setDrawing(true);
         render_->draw();

@@ -32,6 +32,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--record", o.recordFile, "Record the input to an input script (runs at 1/60 s per frame)");
     cli.add_option("--replay", o.replayFile, "Play an input script")->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame (with --frames)");
+    cli.add_flag("--whole-level", o.wholeLevel,
+                 "Headless screenshots show the whole scene, without the on-screen canvases");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_option("--receiver", o.receiver,
                    "Host message receiver: native, web or pc (rewards then come only from the host, "

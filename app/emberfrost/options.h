@@ -18,6 +18,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string screenshotFile;
+    bool wholeLevel = false;       // the screenshot frames the whole scene, without the on-screen canvases
     bool fullscreen = false;
     std::string receiver;          // native | web | pc; empty: the build's default
     bool simulatedRewards = false;

@@ -173,6 +173,10 @@ void UiSystem::pointerUp(const PointerEvent& e) {
     }
 }
 
+bool UiSystem::pressTaken(int pointerId) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [pointerId](const PointerState& p) { return p.id == pointerId; });
+}
+
 bool UiSystem::controlHeld() const {
     return std::any_of(pointers_.begin(), pointers_.end(),
                        [this](const PointerState& p) { return p.control && isLive(runtime_.resolve(p.target)); });
@@ -245,7 +249,12 @@ void UiSystem::handleReturn() {
         return;
     }
     if (Object* o = selectedObject())
-        if (auto* button = o->getComponent<UiButton>(); button && button->enabled()) button->click();
+        if (auto* button = o->getComponent<UiButton>(); button && button->enabled() && uncovered(*o)) button->click();
+}
+
+bool UiSystem::uncovered(Object& control) {
+    if (dirty_) refresh();
+    return tree_.hit(centreOf(control)).target == &control;
 }
 
 void UiSystem::navigate() {
@@ -267,7 +276,7 @@ void UiSystem::navigate() {
         const auto* b = o.getComponent<UiButton>();
         if (!b || !b->enabled() || !b->interactable() || o.layer() != Object::kUiLayer || &o == current) return;
         const Vec2 centre = centreOf(o);
-        if (tree_.hit(centre).target != &o) return;  // covered by something in front
+        if (!uncovered(o)) return;
         float score = 0;
         if (current) {
             const Vec2 d = centre - from;

@@ -22,7 +22,8 @@
 // control while none is held clears the selection. Deactivated or destroyed
 // objects are never selected. With no pointer holding a control, the arrow
 // keys move the selection to the nearest interactable button in that
-// direction, and Return clicks the selected button.
+// direction, and Return clicks the selected button; both leave alone buttons
+// that something (a pop-up) covers.
 //
 // Scripts and keyboard shortcuts hold a control with a pointer of their own
 // (a virtual pointer): it goes through the runtime's input like a finger at
@@ -58,6 +59,9 @@ public:
 
     // The control (or blocking graphic) under a point in design pixels.
     Object* objectAt(Vec2 point);
+    // Whether the press of a held pointer landed on the user interface (a
+    // control or a graphic that blocks what lies below, such as a pop-up).
+    bool pressTaken(int pointerId) const;
     // The first active object called `name` on the UI layer under a canvas.
     Object* findControl(std::string_view name);
 
@@ -114,6 +118,7 @@ private:
     void navigate();
     void handleReturn();
     bool controlHeld() const;
+    bool uncovered(Object& control);  // nothing lies over its centre
     PointerState* pointer(int id);
     bool forgetVirtual(int pointerId);  // false when the pointer is not a held virtual one
     Vec2 centreOf(Object& object) const;

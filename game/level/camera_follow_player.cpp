@@ -58,6 +58,13 @@ bool cameraFollowPlayer::primaryWentDown() {
     return pressed;
 }
 
+bool cameraFollowPlayer::primaryPressTaken(const UiSystem* ui) const {
+    if (!ui) return false;
+    for (const PointerEvent& p : input().heldPointers())
+        if (p.primary) return ui->pressTaken(p.pointerId);
+    return false;
+}
+
 void cameraFollowPlayer::onPhysicsStep() {
     const UiSystem* ui = runtime().system<UiSystem>();
     selBtn_ = ui ? ui->selectedObject() : nullptr;
@@ -65,12 +72,12 @@ void cameraFollowPlayer::onPhysicsStep() {
     if (primaryWentDown()) mouse1_ = pointerWorld(*pointer);
     if (pointer) {
         const Object* selected = selBtn_.get();
-        if (!selected || selected->layer() != Object::kUiLayer) {
+        if (selected && selected->layer() == Object::kUiLayer) {
+            follow();
+        } else if (!primaryPressTaken(ui)) {  // a press on a pop-up leaves the view alone
             mouse2_ = pointerWorld(*pointer);
             dir_ = {mouse2_.x - mouse1_.x, mouse2_.y - mouse1_.y};
             targetCamPos_ = {targetCamPos_.x - dir_.x, targetCamPos_.y - dir_.y, transform().position().z};
-        } else {
-            follow();
         }
     }
     clampTarget();

@@ -1,11 +1,13 @@
 #pragma once
 // The level camera: follows the characters while an on-screen control is held,
-// pans while a finger drags elsewhere, keeps its target otherwise, eases toward
+// pans while a finger drags over the level, keeps its target otherwise (a
+// finger on a pop-up or another graphic of the user interface), eases toward
 // the target and stays inside the bounds set in the scene.
 #include "engine/core/component.h"
 
 namespace ef {
 class Camera;
+class UiSystem;
 }
 
 namespace ef::game {
@@ -36,6 +38,7 @@ private:
     const ObjectRef& activeCharacter() const;
     Vec3 pointerWorld(Vec2 screen) const;
     bool primaryWentDown();
+    bool primaryPressTaken(const UiSystem* ui) const;
     void follow();
     void clampTarget();
 

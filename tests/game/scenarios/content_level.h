@@ -61,7 +61,7 @@ protected:
     }
     void frames(int n, double seconds = 1.0 / 60.0) {
         for (int i = 0; i < n && !runtime.quitRequested(); ++i) {
-            player->beforeFrame(seconds);
+            if (player) player->beforeFrame(seconds);
             runtime.frame(seconds);
         }
     }

@@ -159,9 +159,9 @@ void RoomService::received(ClientId client, std::uint8_t channel, std::span<cons
     handle(s, message);
 }
 
-void RoomService::handle(Connection& s, const ClientMessage& message) {
+void RoomService::handle(Connection& s, ClientMessage& message) {
     std::visit(
-        [&](const auto& m) {
+        [&](auto& m) {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, msg::Hello>) onHello(s, m);
             else if constexpr (std::is_same_v<M, msg::SetNickname>) onSetNickname(s, m);
@@ -458,29 +458,25 @@ void RoomService::onSetParticipantProperties(Connection& s, const msg::SetPartic
 
 // ---- calls, state and objects ----
 
-void RoomService::onCall(Connection& s, const msg::CallRequest& m) {
+void RoomService::onCall(Connection& s, msg::CallRequest& m) {
     if (!s.room) return;
     Room& room = *s.room;
     if (room.ownerOf(m.view) == 0) return;  // the object is gone
     if (!carried(m.args)) return fail(s, op<msg::CallRequest>(), ErrorCode::InvalidValue, "an argument does not round-trip");
-    msg::CallEvent event{s.number, m.view, m.method, m.args};
-    std::vector<ClientId> to;
+    std::span<const ClientId> to;
     switch (m.target) {
         case RpcTarget::All: to = recipients(room, 0); break;
         case RpcTarget::Others: to = recipients(room, s.id); break;
-        case RpcTarget::Master: to.push_back(room.member(room.master())->client); break;
-        case RpcTarget::Participant:
-            if (const Member* target = room.member(m.participant)) to.push_back(target->client);
-            break;
+        case RpcTarget::Master: to = recipient(room.member(room.master())); break;
+        case RpcTarget::Participant: to = recipient(room.member(m.participant)); break;
     }
-    std::erase(to, ClientId{0});  // a member away hears nothing
-    sendTo(to, kChannelReliable, event);
+    sendTo(to, kChannelReliable, msg::CallEvent{s.number, m.view, std::move(m.method), std::move(m.args)});
 }
 
-void RoomService::onState(Connection& s, const msg::StateRequest& m) {
+void RoomService::onState(Connection& s, msg::StateRequest& m) {
     if (!s.room || s.room->ownerOf(m.view) != s.number) return;  // only the owner streams state
     auto to = recipients(*s.room, s.id);
-    sendTo(to, kChannelState, msg::StateEvent{s.number, m.view, m.values});
+    sendTo(to, kChannelState, msg::StateEvent{s.number, m.view, std::move(m.values)});
 }
 
 void RoomService::onCreate(Connection& s, const msg::CreateRequest& m) {
@@ -552,12 +548,18 @@ RoomService::Partition& RoomService::partitionOf(const Connection& s) { return *
 
 ParticipantInfo RoomService::participantInfo(const Connection& s) const { return {s.number, s.nickname, s.properties}; }
 
-std::vector<ClientId> RoomService::recipients(const Room& room, ClientId except) const {
-    std::vector<ClientId> to;
-    to.reserve(room.members().size());
+// Members away (client 0) hear nothing. The list is valid until the next call.
+std::span<const ClientId> RoomService::recipients(const Room& room, ClientId except) {
+    recipients_.clear();
     for (const Member& m : room.members())
-        if (m.client != 0 && m.client != except) to.push_back(m.client);
-    return to;
+        if (m.client != 0 && m.client != except) recipients_.push_back(m.client);
+    return recipients_;
+}
+
+std::span<const ClientId> RoomService::recipient(const Member* member) {
+    recipients_.clear();
+    if (member && member->client != 0) recipients_.push_back(member->client);
+    return recipients_;
 }
 
 void RoomService::sendTo(std::span<const ClientId> to, std::uint8_t channel, const ServerMessage& message) {

@@ -75,7 +75,8 @@ private:
     struct Partition;
     struct Seat;
 
-    void handle(Connection& s, const ClientMessage& message);
+    // Relayed fields are moved out of `message`.
+    void handle(Connection& s, ClientMessage& message);
     void onHello(Connection& s, const msg::Hello& m);
     void onSetNickname(Connection& s, const msg::SetNickname& m);
     void onJoinLobby(Connection& s);
@@ -85,8 +86,8 @@ private:
     void onLeaveRoom(Connection& s);
     void onUpdateRoom(Connection& s, const msg::UpdateRoom& m);
     void onSetParticipantProperties(Connection& s, const msg::SetParticipantProperties& m);
-    void onCall(Connection& s, const msg::CallRequest& m);
-    void onState(Connection& s, const msg::StateRequest& m);
+    void onCall(Connection& s, msg::CallRequest& m);
+    void onState(Connection& s, msg::StateRequest& m);
     void onCreate(Connection& s, const msg::CreateRequest& m);
     void onDestroy(Connection& s, const msg::DestroyRequest& m);
 
@@ -109,7 +110,8 @@ private:
 
     Partition& partitionOf(const Connection& s);
     ParticipantInfo participantInfo(const Connection& s) const;
-    std::vector<ClientId> recipients(const Room& room, ClientId except) const;
+    std::span<const ClientId> recipients(const Room& room, ClientId except);
+    std::span<const ClientId> recipient(const Member* member);
     void sendTo(std::span<const ClientId> to, std::uint8_t channel, const ServerMessage& message);
     void sendTo(ClientId to, const ServerMessage& message);
     void sendRoomList(std::span<const ClientId> to, Partition& p, bool reset, const std::set<std::string>& names);
@@ -126,6 +128,7 @@ private:
     std::map<std::string, Seat> seats_;  // by token: seats of lost connections
     std::mt19937_64 random_;
     Bytes scratch_;
+    std::vector<ClientId> recipients_;  // reused by every relayed message
     std::uint64_t messagesIn_ = 0;
     std::uint64_t messagesOut_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/scene_numbers.h"
 
 namespace ef {
 class UiButton;
@@ -23,7 +24,7 @@ public:
     Ref<UiButton> agreeBtn, disagreeBtn, okBtn;
     Ref<UiText> title, content;
     bool isOut = false;
-    std::string splashName = "SplashLandScape";
+    std::string splashName = scenes::kSplashScene;
 
     void OnClickOk();
     // Records the agreement in the framework's settings and opens the splash scene.

@@ -9,7 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/progress.h"
 #include "game/frontend/progress_keys.h"
-#include "game/frontend/scene_numbers.h"
+#include "game/scene_numbers.h"
 #include "game/level/input_manager.h"
 #include "game/publisher/ad_component.h"
 #include "game/publisher/constant.h"
@@ -237,7 +237,7 @@ void buttonStartGame::lv1Normal() {
 
 void buttonStartGame::selectLV(int levelindex) {
     click();
-    if (levelindex == scenes::kRatingGateIndex && progress::ratingGateOn()) {
+    if (levelindex == scenes::kRatingGateButtonIndex && progress::ratingGateOn()) {
         show(popRate2, true);
         return;
     }

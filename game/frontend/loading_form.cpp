@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_image.h"
-#include "game/frontend/scene_numbers.h"
+#include "game/scene_numbers.h"
 #include "game/publisher/constant.h"
 
 namespace ef::game {

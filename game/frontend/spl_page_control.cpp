@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_button.h"
-#include "game/frontend/scene_numbers.h"
+#include "game/scene_numbers.h"
 
 namespace ef::game {
 namespace {

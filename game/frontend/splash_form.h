@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/scene_numbers.h"
 
 namespace ef {
 class UiText;
@@ -19,7 +20,7 @@ public:
 
     Ref<UiText> info;
     float t = 0;  // seconds shown
-    std::string mainMenuName = "LoadingScene";
+    std::string mainMenuName = scenes::kLoadingScene;
 
     void onStart() override;
     void onFrame() override;

@@ -20,13 +20,11 @@
 #include "game/publisher/event_component.h"
 #include "game/publisher/game_entry.h"
 #include "game/publisher/revive_event.h"
+#include "game/scene_numbers.h"
 
 namespace ef::game {
 namespace {
 
-constexpr const char* kLoadingScene = "LoadingScene";
-constexpr int kMenuIndex = 1;
-constexpr int kRatingGateIndex = 11;  // easy level 10
 
 bool active(const ObjectRef& o) {
     const Object* obj = o.get();
@@ -217,7 +215,7 @@ void InputManager::btnResume() {
 
 void InputManager::leaveTo(int buildIndex) {
     Constant::Data::NextSceneIndex = buildIndex;
-    runtime().scenes().loadScene(kLoadingScene);
+    runtime().scenes().loadScene(scenes::kLoadingScene);
     gameTime().setTimeScale(1);
 }
 
@@ -230,13 +228,13 @@ void InputManager::btnReplay() {
 void InputManager::btnHome() {
     log::info("show inter");
     playClick();
-    leaveTo(kMenuIndex);
+    leaveTo(scenes::kMenuIndex);
 }
 
 // A next level that is not shipped yet shows the coming-soon notice and the level stays.
 void InputManager::btnNext() {
     const int current = runtime().scenes().activeSceneIndex();
-    const bool gate = current == kRatingGateIndex && progress::ratingGateOn();
+    const bool gate = current == scenes::kRatingGateLastLevelIndex && progress::ratingGateOn();
     if (!gate && !runtime().scenes().findEntry(current + 1)) {
         playClick();
         if (NoticeBoard* board = NoticeBoard::Instance.get()) board->show(NoticeBoard::kComingSoonKey);
@@ -245,7 +243,7 @@ void InputManager::btnNext() {
     log::info("show inter");
     playClick();
     if (gate) inGame = true;
-    leaveTo(gate ? kMenuIndex : current + 1);
+    leaveTo(gate ? scenes::kMenuIndex : current + 1);
 }
 
 void InputManager::die() {

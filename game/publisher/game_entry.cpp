@@ -11,6 +11,7 @@
 #include "game/publisher/native_msg_receiver.h"
 #include "game/publisher/pc_msg_receiver.h"
 #include "game/publisher/web_msg_receiver.h"
+#include "game/scene_numbers.h"
 #include "host/desktop/platform_desktop.h"
 
 namespace ef::game {
@@ -100,7 +101,7 @@ void GameEntry::onCreated() {
     addFrameworkComponents();
     sceneListener_ = runtime().scenes().addSceneLoadedListener([this](const SceneEntry& scene) {
         // The entry scene opened again later (after an online match): check again.
-        if (started() && scene.name == kEntryScene) checkPending_ = true;
+        if (started() && scene.name == scenes::kEntryScene) checkPending_ = true;
     });
 }
 
@@ -167,7 +168,7 @@ bool GameEntry::showAgreementForm() {
 void GameEntry::handOver() {
     note("start-up checks done");
     Constant::Data::NextSceneIndex = 1;
-    runtime().scenes().loadScene(kLoadingScene);
+    runtime().scenes().loadScene(scenes::kLoadingScene);
 }
 
 void GameEntry::note(std::string line) {

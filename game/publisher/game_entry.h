@@ -30,8 +30,6 @@ class GameEntry : public Component {
 public:
     static constexpr const char* kClassName = "GameEntry";
     static constexpr const char* kObjectName = "Game Framework";
-    static constexpr const char* kEntryScene = "GameEntry";
-    static constexpr const char* kLoadingScene = "LoadingScene";
     static constexpr const char* kAgreementFormClass = "AgreementForm";
 
     // Settings and host shell of the framework object created next. Without a

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "game/core/progress.h"
-#include "game/frontend/scene_numbers.h"
+#include "game/scene_numbers.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace ef::game::test {

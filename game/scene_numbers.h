@@ -1,6 +1,7 @@
 #pragma once
-// Build indices and names of the scenes the front end moves between, and the
-// level-to-index arithmetic of the two level series.
+// Build indices and names of the scenes the game moves between (the level
+// controller, the front end and the publisher framework), and the level-to-index
+// arithmetic of the two level series. content/scenes.json must agree.
 namespace ef::game::scenes {
 
 inline constexpr const char* kEntryScene = "GameEntry";         // build index 0
@@ -24,8 +25,10 @@ inline constexpr int kNormalNoneWon = 100;
 // The easy value at which the normal series opens (easy level 20 won).
 inline constexpr int kEasySeriesWon = 21;
 
-// The level whose menu button the rating gate holds back (easy level 11).
-inline constexpr int kRatingGateIndex = 12;
+// The rating gate (while "rateOpenMap" is 1): Next from easy level 10 goes to
+// the menu, and the menu button of easy level 11 opens the rating pop-up.
+inline constexpr int kRatingGateLastLevelIndex = 11;  // easy level 10
+inline constexpr int kRatingGateButtonIndex = 12;     // easy level 11
 
 constexpr int easyBuildIndex(int level) { return level + 1; }
 constexpr int normalBuildIndex(int level) { return level + 21; }

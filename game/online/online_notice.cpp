@@ -17,7 +17,7 @@ constexpr int kCanvasOrder = 900;  // above the scenes' interfaces, below the fr
 constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kTextColor{1, 0.96f, 0.88f, 1};
 constexpr Vec2 kTopCentre{0.5f, 0};
-constexpr Vec2 kBoxOffset{0, 130};  // below the scenes' top row of buttons
+constexpr Vec2 kBoxOffset{0, 190};  // below the scenes' top row of buttons and their headings
 constexpr Vec2 kBoxSize{760, 90};
 constexpr float kFontSize = 32;
 

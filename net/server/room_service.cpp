@@ -525,8 +525,10 @@ void RoomService::closeConnection(Connection& s, ErrorCode code, const std::stri
     outbox_.close(s.id, code);
 }
 
+// The rooms go with the service: nobody is told that the others leave them.
 void RoomService::closeAll(ErrorCode code, const std::string& message) {
     log_.info("closing ", connections_.size(), " connections: ", message);
+    for (auto& [id, s] : connections_) s->room = nullptr;
     for (auto& [id, s] : connections_) closeConnection(*s, code, message);
 }
 

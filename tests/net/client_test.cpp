@@ -280,15 +280,22 @@ TEST_F(ClientTest, WithoutSceneSyncNothingLoadsOnItsOwn) {
     EXPECT_FALSE(b.client.incomingHeld());
 }
 
+// Everyone hears the reason, and nobody hears of the others leaving first.
 TEST_F(ClientTest, StoppingTheServerDisconnectsWithAReason) {
     Peer& a = peer();
+    Peer& b = peer();
     connect(a, "a");
+    connect(b, "b");
     createRoom(a, "r");
+    joinRoom(b, "r");
     server->stop();
-    ASSERT_TRUE(pump([&] { return a.rec.has("disconnected server shutdown"); }));
-    EXPECT_TRUE(a.rec.has("left room"));
-    EXPECT_FALSE(a.client.isConnected());
-    EXPECT_FALSE(a.client.inRoom());
+    for (Peer* p : {&a, &b}) {
+        ASSERT_TRUE(pump([&] { return p->rec.has("disconnected server shutdown"); }));
+        EXPECT_TRUE(p->rec.has("left room"));
+        EXPECT_FALSE(p->rec.has("left 1") || p->rec.has("left 2") || p->rec.has("reconnecting"));
+        EXPECT_FALSE(p->client.isConnected());
+        EXPECT_FALSE(p->client.inRoom());
+    }
 }
 
 TEST_F(ClientTest, NothingAnsweringEndsInDisconnected) {

@@ -27,6 +27,11 @@ std::array<std::uint8_t, crypto_aead_chacha20poly1305_IETF_NPUBBYTES> nonceOf(st
 
 }  // namespace
 
+void secureRandom(std::span<std::uint8_t> out) {
+    ensureSodium();
+    randombytes_buf(out.data(), out.size());
+}
+
 KeyPair::KeyPair() {
     ensureSodium();
     crypto_kx_keypair(public_.data(), secret_.data());

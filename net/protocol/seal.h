@@ -19,6 +19,9 @@ namespace ef::net {
 using Bytes = std::vector<std::uint8_t>;
 using PublicKey = std::array<std::uint8_t, 32>;
 
+// Bytes from the operating system's secure random source (for secrets such as seat tokens).
+void secureRandom(std::span<std::uint8_t> out);
+
 // A fresh X25519 key pair.
 class KeyPair {
 public:

@@ -1,9 +1,11 @@
 #include "net/server/room_service.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "net/protocol/room_properties.h"
+#include "net/protocol/seal.h"
 #include "net/protocol/text_rules.h"
 
 namespace ef::net {
@@ -326,11 +328,16 @@ ParticipantInfo RoomService::memberInfo(const Room& room, const Member& m) const
     return {m.number, {}, {}};
 }
 
+// 128 bits from the secure source: a token must not be guessed from others seen.
 void RoomService::issueToken(Connection& s) {
-    char token[kSeatTokenBytes + 1];
-    std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(random_()),
-                  static_cast<unsigned long long>(random_()));
-    s.token = token;
+    std::array<std::uint8_t, kSeatTokenBytes / 2> bits;
+    secureRandom(bits);
+    s.token.clear();
+    for (std::uint8_t b : bits) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        s.token += two;
+    }
     const auto keep = std::chrono::duration_cast<std::chrono::milliseconds>(config_.seatKeep).count();
     sendTo(s.id, msg::SeatToken{s.token, static_cast<std::int32_t>(keep)});
 }

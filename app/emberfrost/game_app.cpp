@@ -38,6 +38,11 @@ namespace ef::app {
 namespace {
 // A recording's frames are the sixtieths its script counts.
 constexpr double kRecordFrameSeconds = 1.0 / kScriptFramesPerSecond;
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorkerThreads = false;  // the page runs on one thread
+#else
+constexpr bool kWorkerThreads = true;
+#endif
 // A replay without a quit line ends this long after its last event.
 constexpr double kSecondsAfterReplay = 5;
 }  // namespace
@@ -45,6 +50,8 @@ constexpr double kSecondsAfterReplay = 5;
 GameApp::GameApp(Options options, EntropySource entropy) : options_(std::move(options)), entropy_(std::move(entropy)) {}
 
 GameApp::~GameApp() {
+    loop_.reset();
+    desktop_.reset();
     player_.reset();
     conditions_.reset();
     recorder_.reset();
@@ -55,10 +62,36 @@ GameApp::~GameApp() {
 }
 
 int GameApp::run() {
-    if (!prepareData()) return 1;
+    if (!start()) return 1;
+    while (frame()) {
+    }
+    return finish();
+}
+
+bool GameApp::start() {
+    if (!prepareData()) return false;
     buildRuntime();
-    if (!prepareScripts() || !startScenes()) return 1;
-    int code = options_.headless ? runHeadless() : runDesktop();
+    if (!prepareScripts() || !startScenes()) return false;
+    nextFrame_ = std::chrono::steady_clock::now();
+    return options_.headless || openWindow();
+}
+
+bool GameApp::frame() {
+    if (!options_.headless) return loop_->step();
+    if (runtime_->quitRequested() || runtime_->time().frameCount() >= frameLimit() || finishedScript()) return false;
+    const double frameSeconds = fixedFrameSeconds();
+    if (player_) player_->beforeFrame(frameSeconds);
+    runtime_->frame(frameSeconds);
+    if (options_.realtime)
+        std::this_thread::sleep_until(nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(frameSeconds)));
+    return true;
+}
+
+int GameApp::finish() {
+    int code = writeScreenshot() ? 0 : 1;
+    loop_.reset();
+    desktop_.reset();
     if (player_) {
         // What the replay led to, for whoever checks it.
         log::info("end of replay: " + conditions_->state(), "script");
@@ -176,7 +209,7 @@ bool GameApp::prepareScripts() {
 
 bool GameApp::startScenes() {
     SceneManager& scenes = runtime_->scenes();
-    scenes.setBackgroundThreads(!options_.headless);
+    scenes.setBackgroundThreads(kWorkerThreads && !options_.headless);
     try {
         scenes.loadSceneList(contentDir_.string());
     } catch (const std::exception& e) {
@@ -218,39 +251,29 @@ bool GameApp::writeScreenshot() {
     return render_->saveScreenshot(options_.screenshotFile);
 }
 
-int GameApp::runHeadless() {
-    const unsigned long long limit = options_.frames < 0 ? ~0ull : static_cast<unsigned long long>(options_.frames);
-    const double frameSeconds = fixedFrameSeconds();
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(frameSeconds));
-    auto next = std::chrono::steady_clock::now();
-    while (!runtime_->quitRequested() && runtime_->time().frameCount() < limit && !finishedScript()) {
-        if (player_) player_->beforeFrame(frameSeconds);
-        runtime_->frame(frameSeconds);
-        if (options_.realtime) std::this_thread::sleep_until(next += step);
-    }
-    return writeScreenshot() ? 0 : 1;
+unsigned long long GameApp::frameLimit() const {
+    return options_.frames < 0 ? ~0ull : static_cast<unsigned long long>(options_.frames);
 }
 
-int GameApp::runDesktop() {
+bool GameApp::openWindow() {
     try {
-        SdlDesktop desktop(*runtime_, {options_.fullscreen, true, "Ember & Frost"});
-        if (!options_.screenshotFile.empty()) render_->keepPixels(true);
-        LoopOptions loop;
-        loop.maxFrames = options_.frames < 0 ? 0 : static_cast<int>(options_.frames);
-        // Scripts play and record on a fixed frame step, as headless, so they
-        // drive the same game whatever the display does.
-        if (player_ || recorder_) loop.fixedFrameSeconds = fixedFrameSeconds();
-        if (player_) {
-            player_->beforeFrame(loop.fixedFrameSeconds);
-            loop.afterFrame = [this, step = loop.fixedFrameSeconds](int) { player_->beforeFrame(step); };
-        }
-        desktop.run(loop);
-        return writeScreenshot() ? 0 : 1;
+        desktop_ = std::make_unique<SdlDesktop>(*runtime_, SdlDesktop::Options{options_.fullscreen, true, "Ember & Frost"});
     } catch (const std::exception& e) {
         log::error(std::string("no window: ") + e.what() + " (use --headless)", "app");
-        return 1;
+        return false;
     }
+    if (!options_.screenshotFile.empty()) render_->keepPixels(true);
+    LoopOptions loop;
+    loop.maxFrames = options_.frames < 0 ? 0 : static_cast<int>(options_.frames);
+    // Scripts play and record on a fixed frame step, as headless, so they
+    // drive the same game whatever the display does.
+    if (player_ || recorder_) loop.fixedFrameSeconds = fixedFrameSeconds();
+    if (player_) {
+        player_->beforeFrame(loop.fixedFrameSeconds);
+        loop.afterFrame = [this, step = loop.fixedFrameSeconds](int) { player_->beforeFrame(step); };
+    }
+    loop_ = std::make_unique<RealTimeLoop>(desktop_->loop(std::move(loop)));
+    return true;
 }
 
 }  // namespace ef::app

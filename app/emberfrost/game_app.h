@@ -1,6 +1,7 @@
 #pragma once
 // The game process: data folder, log, stores, the runtime with its systems,
 // the content, the first scene, and the loop (headless or in a window).
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,8 @@ class Runtime;
 class SceneLoader;
 class UiSystem;
 class RenderSystem;
+class SdlDesktop;
+class RealTimeLoop;
 }  // namespace ef
 
 namespace ef::app {
@@ -31,14 +34,20 @@ public:
     // Returns the process exit code.
     int run();
 
+    // The parts of run() for a host that owns the loop: start (false: exit 1),
+    // one frame at a time until frame() is false, then finish (the exit code).
+    bool start();
+    bool frame();
+    int finish();
+
 private:
     bool prepareData();
     bool loadStrings(game::Language language);
     void buildRuntime();
     bool prepareScripts();
     bool startScenes();
-    int runHeadless();
-    int runDesktop();
+    bool openWindow();
+    unsigned long long frameLimit() const;
     bool finishedScript() const;
     double fixedFrameSeconds() const;  // headless frames and scripts in a window
     bool writeScreenshot();
@@ -58,6 +67,9 @@ private:
     std::unique_ptr<LevelScriptConditions> conditions_;
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<ScriptRecorder> recorder_;
+    std::unique_ptr<SdlDesktop> desktop_;
+    std::unique_ptr<RealTimeLoop> loop_;
+    std::chrono::steady_clock::time_point nextFrame_;  // --realtime pacing
 };
 
 }  // namespace ef::app

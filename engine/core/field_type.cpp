@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/float_text.h"
 
 namespace ef {
 namespace {
@@ -82,10 +83,7 @@ std::string argText(const MethodArg& arg) {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int i) const { return std::to_string(i); }
-        std::string operator()(float f) const {
-            char buf[32];
-            return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
-        }
+        std::string operator()(float f) const { return floatText(f); }
         std::string operator()(const std::string& s) const { return s; }
     };
     return std::visit(Visitor{}, arg);
@@ -122,10 +120,8 @@ void writePlain(const T& v, json& out) {
 
 // A float as the shortest decimal that reads back to it (0.1f writes 0.1).
 double decimal(float f) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
     double d = 0;
-    std::from_chars(buf, end, d);
+    parseFloatText(floatText(f), d);
     return d;
 }
 
@@ -231,8 +227,7 @@ bool parseBindingArg(ArgKind kind, std::string_view text, MethodArg& out) {
         }
         case ArgKind::Float: {
             float v = 0;
-            auto [end, ec] = std::from_chars(first, last, v);
-            if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
+            if (!parseFloatText(text, v) || !std::isfinite(v)) return false;
             out = v;
             return true;
         }

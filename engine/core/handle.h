@@ -54,6 +54,6 @@ using ObjectRef = Ref<Object>;
 template <>
 struct std::hash<ef::ObjectId> {
     std::size_t operator()(const ef::ObjectId& id) const noexcept {
-        return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+        return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(id.generation) << 32 | id.index);
     }
 };

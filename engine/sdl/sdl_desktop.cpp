@@ -35,9 +35,12 @@ SdlDesktop::SdlDesktop(Runtime& runtime, const Options& options)
 
 SdlDesktop::~SdlDesktop() { render_->setBackend(nullptr); }
 
-int SdlDesktop::run(LoopOptions options) {
+RealTimeLoop SdlDesktop::loop(LoopOptions options) {
+#ifndef __EMSCRIPTEN__
+    // A browser paces the frames itself (one per animation frame).
     if (!vsync_ && options.frameCap <= 0) options.frameCap = 60;
-    return runRealTimeLoop(runtime_, events_, options);
+#endif
+    return RealTimeLoop(runtime_, events_, std::move(options));
 }
 
 }  // namespace ef

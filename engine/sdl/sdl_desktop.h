@@ -6,7 +6,8 @@
 //
 //   ef::SdlDesktop desktop(runtime, {.fullscreen = options.fullscreen});
 //   if (!screenshot.empty()) runtime.system<ef::RenderSystem>()->keepPixels(true);
-//   desktop.run({.maxFrames = frames});
+//   ef::RealTimeLoop loop = desktop.loop({.maxFrames = frames});
+//   while (loop.step()) {}
 //   if (!screenshot.empty()) runtime.system<ef::RenderSystem>()->saveScreenshot(screenshot);
 #include <memory>
 #include <string>
@@ -36,8 +37,8 @@ public:
     SdlDesktop(const SdlDesktop&) = delete;
     SdlDesktop& operator=(const SdlDesktop&) = delete;
 
-    // Runs the real-time loop; without vsync the frame rate is capped at 60.
-    int run(LoopOptions options = {});
+    // The real-time loop in this window; without vsync the frame rate is capped at 60.
+    RealTimeLoop loop(LoopOptions options = {});
 
     SdlWindow& window() { return *window_; }
     SdlEventPump& events() { return events_; }

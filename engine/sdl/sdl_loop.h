@@ -3,6 +3,9 @@
 // then runs runtime.frame() with the real time since the previous frame (the
 // runtime takes its fixed physics steps out of it); drawing presents the frame,
 // and vsync paces the loop. Without vsync a frame cap keeps it from spinning.
+// step() runs one frame, so the desktop's loop and a browser's animation frames share it.
+#include <SDL_stdinc.h>
+
 #include <functional>
 
 namespace ef {
@@ -18,7 +21,22 @@ struct LoopOptions {
     std::function<void(int frame)> afterFrame;  // called after each frame (1, 2, ...)
 };
 
-// Returns the number of frames run.
-int runRealTimeLoop(Runtime& runtime, SdlEventPump& events, const LoopOptions& options);
+class RealTimeLoop {
+public:
+    RealTimeLoop(Runtime& runtime, SdlEventPump& events, LoopOptions options);
+    // Runs one frame; false, running none, once the runtime asked to quit or maxFrames ran.
+    bool step();
+    int frames() const { return frames_; }
+
+private:
+    Runtime& runtime_;
+    SdlEventPump& events_;
+    LoopOptions options_;
+    double frequency_;
+    double capSeconds_;
+    Uint64 last_;
+    double dt_;  // real time of the previous frame
+    int frames_ = 0;
+};
 
 }  // namespace ef

@@ -30,7 +30,10 @@ TEST(SdlDesktopTest, RunsFramesInAWindowAndWritesTheLastOneAsAPng) {
     LoopOptions loop;
     loop.maxFrames = 3;
     loop.afterFrame = [&](int frame) { seen = frame; };
-    EXPECT_EQ(desktop->run(loop), 3);
+    RealTimeLoop running = desktop->loop(loop);
+    while (running.step()) {
+    }
+    EXPECT_EQ(running.frames(), 3);
     EXPECT_EQ(seen, 3);
 
     std::string path = (std::filesystem::temp_directory_path() / "ef_desktop.png").string();

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -60,11 +63,20 @@ bool writeSynced(const std::filesystem::path& path, const std::string& data, std
 }
 
 // Makes a rename inside `dir` durable; failure here loses nothing already renamed.
+// In a browser the page's file system is in memory: durable is its IndexedDB copy.
 void syncDirectory(const std::filesystem::path& dir) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        FS.syncfs(false, function(err) {
+            if (err) console.error("emberfrost: cannot store the data folder: " + err);
+        });
+    });
+#else
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 }  // namespace
 
@@ -128,6 +140,7 @@ void PrefStore::moveAside(const std::string& reason) {
         return;
     }
     movedAsideTo_ = aside;
+    syncDirectory(file_.parent_path());
     log::warning(file_.string() + " " + reason + "; moved aside to " + aside.string() +
                      "; starting with an empty store",
                  "prefs");

@@ -19,7 +19,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
 #include "net/client/client.h"
+#ifdef __EMSCRIPTEN__
+#include "net/client/page_service.h"
+#else
 #include "net/client/embedded_service.h"
+#endif
 
 namespace ef {
 class Runtime;
@@ -71,7 +75,11 @@ private:
 
     Runtime& runtime_;
     OnlineOptions options_;
+#ifdef __EMSCRIPTEN__
+    net::PageService embedded_;  // the page's own host
+#else
     net::EmbeddedService embedded_;  // outlives the client connected to it
+#endif
     net::Client client_;
     std::unique_ptr<NetObjects> objects_;
     std::string reconnectVersion_;  // connect with this once the current connection closes

@@ -2,7 +2,11 @@
 // The client's ENet connection, serviced on a thread of its own so that it
 // keeps answering while the game is busy (loading a scene). The main thread
 // hands it messages and collects what arrived.
+// In a browser it is a WebSocket instead, served by the page's event loop: one
+// binary message per protocol message, its first byte the channel; a close code
+// from 4000 up carries the server's ErrorCode (code - 4000).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -39,11 +43,22 @@ public:
     void poll(std::vector<TransportEvent>& out);
     int roundTripMs() const { return rtt_.load(std::memory_order_relaxed); }
 
+#ifdef __EMSCRIPTEN__
+    static constexpr int kCloseCodeBase = 4000;
+#endif
+
 private:
     void run();
     void push(TransportEvent event);
 
     const Logger& log_;
+#ifdef __EMSCRIPTEN__
+    void finish(std::uint32_t code);
+    int socket_ = 0;  // EMSCRIPTEN_WEBSOCKET_T
+    bool open_ = false;
+    bool finished_ = false;  // the Disconnected event was pushed
+    std::chrono::steady_clock::time_point openBy_;
+#endif
     void* host_ = nullptr;  // ENetHost
     void* peer_ = nullptr;  // ENetPeer
     std::thread thread_;

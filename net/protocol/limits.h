@@ -13,6 +13,8 @@ inline constexpr std::uint32_t kProtocolVersion = 4;
 inline constexpr std::uint16_t kDefaultPort = 47320;
 // Either side counts a connection lost after this long without an answer.
 inline constexpr int kLinkTimeoutMs = 5000;
+// The WebSocket listener's port, where browsers connect.
+inline constexpr std::uint16_t kDefaultWebSocketPort = 47321;
 inline constexpr const char* kDefaultAppId = "emberfrost";
 
 // ENet channels: control, calls, creation and properties travel reliable and

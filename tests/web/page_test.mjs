@@ -1,0 +1,110 @@
+// The browser build in a real headless Chromium: the page loads, easy level 1's
+// solution wins, the win is still stored after a reload (IndexedDB), and a
+// screenshot of the level is not blank.
+//   node tests/web/page_test.mjs [SCREENSHOT.png]
+// Needs build/web/site (scripts/build-web) and Chromium on PATH (or EF_CHROMIUM).
+import { spawn, execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const shotPath = process.argv[2] || join(root, 'build', 'web', 'page_test.png');
+// The progress store as the main menu leaves it (as the headless solution tests start).
+const menuProgress = { rateOpenMap: 0, itemSkip: 3, saveEasyModeScence: 1, saveNormalModeScence: 100, OpenNormalMode: 0 };
+const kEasy01 = 2;  // build index of easy-01: its win stores saveEasyModeScence = 2
+
+function findChromium() {
+  if (process.env.EF_CHROMIUM) return process.env.EF_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (set EF_CHROMIUM)');
+}
+
+function startServer() {
+  const server = spawn('python3', [join(root, 'scripts', 'serve-web'), '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`serve-web ended with ${code}`)));
+    server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
+  });
+}
+
+function check(ok, message) {
+  if (!ok) throw new Error(message);
+  console.log(`ok: ${message}`);
+}
+
+// Loads the page with `query` and waits until the game has ended (and stored its data folder).
+async function playUntilExit(page, url, query, timeoutMs) {
+  await page.goto(`${url}?${query}`);
+  await page.waitForFunction(() => window.emberfrost && window.emberfrost.exitCode !== null, null,
+                             { timeout: timeoutMs, polling: 200 });
+  return page.evaluate(() => window.emberfrost.exitCode);
+}
+
+const readProgress = (page) => page.evaluate(() => JSON.parse(FS.readFile('/data/prefs.json', { encoding: 'utf8' })));
+
+// Distinct colours in a PNG, counted by the page itself on a 2D canvas.
+const distinctColours = (page, png) => page.evaluate(async (dataUrl) => {
+  const image = new Image();
+  image.src = dataUrl;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  const pixels = new Uint32Array(context.getImageData(0, 0, image.width, image.height).data.buffer);
+  return new Set(pixels).size;
+}, `data:image/png;base64,${png.toString('base64')}`);
+
+const { server, url } = await startServer();
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync'];
+const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+let failed = false;
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (process.env.EF_WEB_TEST_LOG) console.log(`page: ${m.text()}`); });
+
+  // A first start stores the data folder; the progress is then set as the menu leaves it.
+  check(await playUntilExit(page, url, 'frames=2', 60000) === 0, 'the page starts the game and ends it after 2 frames');
+  await page.evaluate((progress) => new Promise((resolve) => {
+    FS.writeFile('/data/prefs.json', JSON.stringify(progress));
+    FS.syncfs(false, resolve);
+  }), menuProgress);
+
+  // Easy level 1's solution, at the fixed frame step.
+  const started = Date.now();
+  await page.goto(`${url}?scene=${kEasy01}&replay=easy-01`);
+  await page.waitForFunction(() => window.emberfrost && window.emberfrost.firstFrameMs !== null, null, { timeout: 60000 });
+  const firstFrameMs = await page.evaluate(() => window.emberfrost.firstFrameMs);
+  console.log(`time to the first frame: ${Math.round(firstFrameMs)} ms after navigation start`);
+  await page.waitForTimeout(4000);
+  const shot = await page.screenshot();
+  writeFileSync(shotPath, shot);
+  const colours = await distinctColours(page, shot);
+  check(colours > 50, `the level's screenshot is not blank (${colours} colours, ${shotPath})`);
+  await page.waitForFunction(() => window.emberfrost.exitCode !== null, null, { timeout: 180000, polling: 250 });
+  console.log(`the solution played in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  check(await page.evaluate(() => window.emberfrost.exitCode) === 0, 'the replay ends the game with 0');
+  check((await readProgress(page)).saveEasyModeScence === kEasy01, 'the win is stored');
+
+  // A reload reads the data folder back from IndexedDB.
+  check(await playUntilExit(page, url, 'frames=2', 60000) === 0, 'the reloaded page runs');
+  check((await readProgress(page)).saveEasyModeScence === kEasy01, 'the win survives a reload');
+  check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join('; ') : ''}`);
+} catch (e) {
+  console.error(`FAILED: ${e.message}`);
+  failed = true;
+} finally {
+  await browser.close();
+  server.kill();
+}
+process.exit(failed ? 1 : 0);

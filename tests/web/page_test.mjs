@@ -87,6 +87,13 @@ try {
   const firstFrameMs = await page.evaluate(() => window.emberfrost.firstFrameMs);
   console.log(`time to the first frame: ${Math.round(firstFrameMs)} ms after navigation start`);
   await page.waitForTimeout(4000);
+  // The game runs a frame per animation frame: their spacing is the level's frame time.
+  const frameMs = await page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => { times.push(t); if (times.length < 121) requestAnimationFrame(tick); else resolve(times); };
+    requestAnimationFrame(tick);
+  }).then((t) => (t[t.length - 1] - t[0]) / (t.length - 1)));
+  console.log(`frame time in the level: ${frameMs.toFixed(1)} ms`);
   const shot = await page.screenshot();
   writeFileSync(shotPath, shot);
   const colours = await distinctColours(page, shot);

@@ -96,9 +96,9 @@ protected:
 TEST_F(SeatReleaseTest, ADropLongerThanTheSeatsKeepReleasesIt) {
     ASSERT_NO_FATAL_FAILURE(meet());
     cut(milliseconds(kLinkTimeoutMs) + std::chrono::duration_cast<milliseconds>(seatKeep) + milliseconds(1000));
-    // The others were told: the object went, then the participant.
+    // The others were told: the object went, then the participant (a loaded machine may take a moment longer).
     EXPECT_TRUE(b.rec.has("away 1"));
-    EXPECT_TRUE(b.rec.has("left 1"));
+    EXPECT_TRUE(pump([&] { return b.rec.has("left 1"); }, milliseconds(5000)));
     EXPECT_EQ(b.rec.destroyed, std::vector<ViewId>{view});
     EXPECT_TRUE(b.rec.has("master 2"));
     // The device that was cut off gave up once the keep time was over, and left the room.

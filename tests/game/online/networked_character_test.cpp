@@ -178,8 +178,9 @@ TEST_F(CharacterTest, TheJumpAndRunCharacterSendsItsJumpToTheOthers) {
     runtime->input().setAxis("Horizontal", 0);
 
     runtime->input().pressButton(Button::Jump);
-    ASSERT_TRUE(awaitCall(other, "DoJump"));
+    frames(2);  // the rise is read before waiting in real time for the call, when the runner may fall again
     EXPECT_GT(body(runner).velocity().y, 0);
+    ASSERT_TRUE(awaitCall(other, "DoJump"));
     runtime->input().releaseButton(Button::Jump);
 
     other.client.call(runner.networkView()->id(), "DoJump", net::RpcTarget::Others);

@@ -113,6 +113,25 @@ TEST_F(LobbyTest, RoomsAreListedAndARowJoinsItsRoom) {
     EXPECT_EQ(texts("PlayerList", "PlayerName"), (std::vector<std::string>{client().nickname()}));
 }
 
+// Generated names can collide: a join refused for the name draws another one, and the next click gets in.
+TEST_F(LobbyTest, AGeneratedNameTakenInTheRoomIsDrawnAgain) {
+    enterLobby();
+    const std::string generated = PlayerNetwork::Instance->PlayerName;
+    Peer& host = peer(generated);
+    ASSERT_TRUE(host.client.createRoom("Den", {true, true, 2, {}}));
+    ASSERT_TRUE(pumpUntil([&] { return texts("RoomList", "RoomName") == std::vector<std::string>{"Den"}; }));
+    auto row = [&] { return object("RoomList").transform().child(0)->object().getComponent<UiButton>(); };
+    row()->click();
+    ASSERT_TRUE(pumpUntil([&] { return PlayerNetwork::Instance->PlayerName != generated; }));
+    EXPECT_FALSE(client().inRoom());
+    EXPECT_EQ(client().nickname(), PlayerNetwork::Instance->PlayerName);
+    EXPECT_TRUE(std::regex_match(client().nickname(), std::regex("Player#[1-9][0-9]{3}")));
+    row()->click();
+    ASSERT_TRUE(pumpUntil([&] { return client().inRoom(); }));
+    ASSERT_TRUE(pumpUntil([&] { return host.client.playerCount() == 2; }));
+    EXPECT_EQ(host.client.participant(2)->nickname, PlayerNetwork::Instance->PlayerName);
+}
+
 TEST_F(LobbyTest, CreateRoomLogsWhatBecameOfTheRequest) {
     enterLobby();
     Peer& host = peer("Host");

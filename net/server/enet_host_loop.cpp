@@ -74,7 +74,7 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
         case ENET_EVENT_TYPE_CONNECT: {
             ClientId id = nextId_++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-            peers_[id] = Link{event.peer};
+            peers_[id] = Link{event.peer, std::nullopt, false};
             const auto timeout = static_cast<enet_uint32>(config_.peerTimeoutMs);
             enet_peer_timeout(event.peer, 0, timeout, timeout);
             std::string address = addressText(event.peer->address);

@@ -241,8 +241,10 @@ std::string duplicateNicknames(AttackTest& t) {
     EXPECT_EQ(twin->failure(msg::JoinRoom::kOp), ErrorCode::NameTaken);
     EXPECT_EQ(hidden->failure(msg::JoinRandom::kOp), ErrorCode::NameTaken);  // not NoMatchFound
     t.pump([] { return false; }, 200ms);
-    for (const Participant* p : t.ana->client.participants())
-        if (p->number != 1) EXPECT_NE(nameKey(p->nickname), "Ana") << p->number;
+    for (const Participant* p : t.ana->client.participants()) {
+        if (p->number == 1) continue;
+        EXPECT_NE(nameKey(p->nickname), "Ana") << p->number;
+    }
     return "rename, join and join-random refused with NameTaken";
 }
 

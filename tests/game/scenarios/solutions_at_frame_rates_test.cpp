@@ -1,33 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "game/level/level_probe.h"
 #include "tests/game/scenarios/content_level.h"
 #include "tests/game/scenarios/frame_rates.h"
+#include "tests/game/scenarios/shipped_solutions.h"
 
 namespace ef::game::test {
 namespace {
-
-// The shipped solutions, by scene name.
-std::vector<std::string> shippedSolutions() {
-    std::vector<std::string> scenes;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(EF_CONTENT_DIR) + "/solutions"))
-        if (entry.path().extension() == ".replay") scenes.push_back(entry.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
-    return scenes;
-}
-
-std::string readSolution(const std::string& scene) {
-    std::ifstream in(std::string(EF_CONTENT_DIR) + "/solutions/" + scene + ".replay");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SolutionAtFrameRateTest : public ContentLevelTest,
                                 public ::testing::WithParamInterface<std::tuple<std::string, FrameRates>> {};

@@ -1,0 +1,73 @@
+// The end state of every shipped level after its solution, pinned as a hash of
+// every body's pose and velocity and the frame it ended on. A change that alters
+// the simulation (movement, physics, a mechanism, a level) changes the hash:
+// when that is intended, run this test and take the new values it prints.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+#include "engine/physics/body2d.h"
+#include "tests/game/scenarios/content_level.h"
+#include "tests/game/scenarios/shipped_solutions.h"
+
+namespace ef::game::test {
+namespace {
+
+const std::map<std::string, std::uint64_t> kPinned = {
+    {"easy-01", 0x95c83fa966bf4b6aull},
+    {"easy-02", 0xcf547cd24c3a99ccull},
+    {"easy-03", 0x71cdccec1937f205ull},
+    {"easy-04", 0xef9fca3a43b2d010ull},
+    {"easy-05", 0x4792e278f2d469e6ull},
+    {"easy-16", 0x0dd11a0de77bd7faull},
+    {"easy-17", 0xea25678d94d4c458ull},
+};
+
+class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::uint64_t endStateHash(const std::string& scene) {
+        InputManager::fire = false;  // as the executable starts
+        start(scene, readSolution(scene));
+        unsigned long long frame = 0;
+        for (; !runtime.quitRequested() && frame < 60ull * 180; ++frame) {
+            player->beforeFrame(1.0 / 60.0);
+            runtime.frame(1.0 / 60.0);
+        }
+        std::uint64_t h = 14695981039346656037ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        auto mixFloat = [&mix](float f) { mix(std::bit_cast<std::uint32_t>(f)); };
+        mix(frame);
+        std::vector<Body2D*> bodies;
+        for (Object* root : runtime.roots()) root->getComponentsInChildren(bodies, true);
+        for (const Body2D* b : bodies) {
+            const Vec3 p = b->object().transform().position();
+            mixFloat(p.x);
+            mixFloat(p.y);
+            mixFloat(b->object().transform().rotation().eulerZ());
+            mixFloat(b->velocity().x);
+            mixFloat(b->velocity().y);
+        }
+        return h;
+    }
+};
+
+TEST_P(EndStateHashTest, TheLevelEndsWhereItIsPinned) {
+    const std::string& scene = GetParam();
+    const std::uint64_t h = endStateHash(scene);
+    std::printf("    {\"%s\", 0x%016llxull},\n", scene.c_str(), static_cast<unsigned long long>(h));
+    auto it = kPinned.find(scene);
+    ASSERT_NE(it, kPinned.end()) << scene << " has no pinned end state";
+    EXPECT_EQ(h, it->second) << scene << ": the simulation changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EndStateHashTest, ::testing::ValuesIn(shippedSolutions()), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
+
+}  // namespace
+}  // namespace ef::game::test

@@ -72,6 +72,7 @@ InputScript parseInputScript(std::string_view text, const std::string& fileName)
         std::string_view line = raw;
         if (!freeText) {
             if (auto hash = raw.find('#'); hash != std::string_view::npos) line = raw.substr(0, hash);
+            while (!line.empty() && separates(line.back())) line.remove_suffix(1);  // conditions end at their last word
             words = splitWords(line);
         } else if (!words.empty() && words[0][0] == '#') {
             continue;

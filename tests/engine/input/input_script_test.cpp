@@ -38,7 +38,7 @@ TEST(InputScript, ParsesEveryEventKind) {
     EXPECT_EQ(s.events[8].text, "REVIVE");
     EXPECT_EQ(s.events[9].kind, ScriptEvent::Kind::Quit);
     EXPECT_EQ(s.events[10].kind, ScriptEvent::Kind::Until);
-    EXPECT_EQ(s.events[10].text, "fire x > 12.5   ");  // the game reads the condition
+    EXPECT_EQ(s.events[10].text, "fire x > 12.5");  // the condition ends at its last word
     EXPECT_EQ(s.events[10].scene, "easy-01");
     EXPECT_EQ(s.events[11].kind, ScriptEvent::Kind::Expect);
     EXPECT_EQ(s.events[11].text, "diamonds = 0");

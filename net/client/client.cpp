@@ -694,7 +694,7 @@ void Client::onResumed(const msg::RoomJoined& m) {
     for (const ObjectCreated& o : m.objects)
         if (!views_.count(o.spawn.view)) onCreated(o);
     log_.info("resumed room ", m.name, " as participant ", m.local, " after ", attempts_, " attempts");
-    for (const auto& [number, gone] : before) notify([&](ClientListener& l) { l.onParticipantLeft(*gone); });
+    for (const auto& entry : before) notify([&](ClientListener& l) { l.onParticipantLeft(*entry.second); });
     notify([](ClientListener& l) { l.onReconnected(); });
     syncSceneFromRoom();
 }

@@ -4,6 +4,7 @@
 #         [-DRECEIVER=native] [-DKEY=<progress key> -DVALUE=<expected>] [-DLOG_LINES=a|b]
 #         [-DABSENT_LINES=a|b]
 #         [-DWIN=1: the replay ends with the level won and nobody died]
+#         [-DRECOVERS=1: the replay ends with the level won and nobody died, or with a death]
 #         [-DRECORD=1: the replay is recorded, and the recording, played in a fresh
 #          folder, has the run's seed and no pointer lines and ends in the same state]
 #         -P run_replay.cmake
@@ -63,6 +64,12 @@ file(READ "${DATA}/emberfrost.log" log)
 if(WIN)
   if(NOT end_state MATCHES ", deaths 0, .*, won$")
     message(FATAL_ERROR "${REPLAY}: the level is not won without a death\n${end_state}")
+  endif()
+endif()
+
+if(RECOVERS)
+  if(NOT end_state MATCHES ", deaths 0, .*, won$" AND NOT end_state MATCHES ", deaths [1-9]")
+    message(FATAL_ERROR "${REPLAY}: the level is neither won nor ended by a death\n${end_state}")
   endif()
 endif()
 

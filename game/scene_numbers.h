@@ -18,6 +18,7 @@ inline constexpr int kNormalEntries = 29;
 
 inline constexpr int kEasyFirstIndex = 2;     // easy level 1
 inline constexpr int kNormalFirstIndex = 22;  // normal level 1
+inline constexpr int kLastLevelIndex = 51;    // normal level 30, the game's last
 
 // The stored progress values that mean "nothing won yet".
 inline constexpr int kEasyNoneWon = 1;

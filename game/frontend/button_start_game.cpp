@@ -95,6 +95,11 @@ void buttonStartGame::onStart() {
         indexEasy = 2;
         show(popUpSLEasy, true);
     }
+    if (InputManager::lastLevelLeft) {
+        InputManager::lastLevelLeft = false;
+        index = 3;
+        show(popUpSLNormal, true);
+    }
 }
 
 void buttonStartGame::setUpProgress() {

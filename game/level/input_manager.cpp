@@ -232,10 +232,12 @@ void InputManager::btnHome() {
 }
 
 // A next level that is not shipped yet shows the coming-soon notice and the level stays.
+// Past the last level lies the loading scene, so Next there goes home to the normal grid.
 void InputManager::btnNext() {
     const int current = runtime().scenes().activeSceneIndex();
     const bool gate = current == scenes::kRatingGateLastLevelIndex && progress::ratingGateOn();
-    if (!gate && !runtime().scenes().findEntry(current + 1)) {
+    const bool last = current == scenes::kLastLevelIndex;
+    if (!gate && !last && !runtime().scenes().findEntry(current + 1)) {
         playClick();
         if (NoticeBoard* board = NoticeBoard::Instance.get()) board->show(NoticeBoard::kComingSoonKey);
         return;
@@ -243,7 +245,8 @@ void InputManager::btnNext() {
     log::info("show inter");
     playClick();
     if (gate) inGame = true;
-    leaveTo(gate ? scenes::kMenuIndex : current + 1);
+    if (last) lastLevelLeft = true;
+    leaveTo(gate || last ? scenes::kMenuIndex : current + 1);
 }
 
 void InputManager::die() {

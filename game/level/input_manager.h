@@ -29,6 +29,7 @@ public:
     static inline Ref<InputManager> manager;  // the controller of the current scene
     static inline bool fire = false;          // true: the fire character has the input; never reset
     static inline bool inGame = false;        // left easy level 10 under the rating gate
+    static inline bool lastLevelLeft = false;  // Next from the last level: the menu opens the normal grid
 
     // Scene data.
     Ref<touchButton> btnSwap;

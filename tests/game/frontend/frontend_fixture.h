@@ -33,6 +33,7 @@
 #include "game/publisher/constant.h"
 #include "game/publisher/game_entry.h"
 #include "game/publisher/register.h"
+#include "game/scene_numbers.h"
 #include "host/host_inbox.h"
 
 namespace ef::game::test {
@@ -41,7 +42,7 @@ class FrontendTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
     // Level scenes are left out; these build indices stand for levels (empty scenes).
-    static constexpr int kEasy1 = 2, kEasy10 = 11, kEasy11 = 12, kLastLevel = 51;
+    static constexpr int kEasy1 = 2, kEasy10 = 11, kEasy11 = 12, kLastLevel = scenes::kLastLevelIndex;
 
     FrontendTest()
         : folder(std::filesystem::temp_directory_path() /
@@ -61,6 +62,7 @@ protected:
         PrefStore::setSettings(settings.get());
         Constant::Data::NextSceneIndex = 0;
         InputManager::inGame = false;
+        InputManager::lastLevelLeft = false;
         AudioControl::enbaleSound = true;
         configureFramework();
 

@@ -35,6 +35,19 @@ TEST_F(RatingTest, NextAtEasyLevelTenLeadsHomeToTheSecondEasyPage) {
     for (const char* name : {"selectEasylv1tolv10", "buttonNextEasy", "popSLM"}) EXPECT_FALSE(shown(name)) << name;
 }
 
+TEST_F(FrontendTest, NextAtTheLastLevelLeadsHomeToTheNormalGridsLastPage) {
+    prefs->setInt("OpenNormalMode", 1);
+    shipLevels({kLastLevel});
+    runtime->scenes().loadScene(kLastLevel);
+    runtime->createObject("level controller").addComponent<InputManager>()->btnNext();
+    EXPECT_EQ(Constant::Data::NextSceneIndex, 1);
+    ASSERT_TRUE(runUntil("MainMenu"));
+    frame();
+    EXPECT_EQ(menu()->index, 3);
+    for (const char* name : {"popUpSLNormal", "selectlv21to30"}) EXPECT_TRUE(shown(name)) << name;
+    EXPECT_FALSE(InputManager::lastLevelLeft) << "only the first menu after the last level opens the grid";
+}
+
 TEST_F(RatingTest, TheGatedLevelOpensTheRatingPopupUntilFourStarsLiftTheGate) {
     startMenu();
     openEasyPageTwo();

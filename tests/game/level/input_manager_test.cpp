@@ -190,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"Replay", 7, 0, replay, 7, false}, LeaveCase{"Home", 7, 0, home, 1, false},
                       LeaveCase{"Next", 7, 1, next, 8, false}, LeaveCase{"NextAtTheRatingGate", 11, 1, next, 1, true},
                       LeaveCase{"NextAtIndexElevenWithoutTheGate", 11, 0, next, 12, false},
-                      LeaveCase{"NextCrossesTheSeriesBoundary", 21, 1, next, 22, false}),
+                      LeaveCase{"NextCrossesTheSeriesBoundary", 21, 1, next, 22, false},
+                      LeaveCase{"NextFromTheLastLevelGoesHome", 51, 0, next, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControllerTest, NextToALevelNotShippedShowsComingSoonAndStays) {

@@ -25,6 +25,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-11", 0x77c451d89093f5e2ull},
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
+    {"normal-01", 0xf74ed1a8be4f34d9ull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

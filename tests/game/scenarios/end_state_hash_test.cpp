@@ -24,6 +24,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-05", 0x4792e278f2d469e6ull},
     {"easy-06", 0x35c180cb6bfd5a85ull},
     {"easy-11", 0x77c451d89093f5e2ull},
+    {"easy-12", 0xb1fe47f7fb12a41full},
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},

@@ -1,4 +1,4 @@
-// emberfrost-server: the room service on ENet.
+// emberfrost-server: the room service on ENet, and on WebSocket for browsers.
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
@@ -7,6 +7,7 @@
 #include "app/server/journal_log.h"
 #include "app/version_flag.h"
 #include "net/server/server.h"
+#include "net/ws/ws_listener.h"
 
 namespace {
 
@@ -40,6 +41,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.1, 600.0));
     app.add_option("--rate-backoff", backoffSeconds, "seconds a rate-limited address is refused")
         ->check(CLI::Range(0.0, 3600.0));
+    ef::net::WebSocketConfig ws;
+    int wsPort = -1;
+    bool wsDefault = false;
+    app.add_option("--ws-port", wsPort, "WebSocket port for browsers (0: any free port; default: none)")
+        ->check(CLI::Range(0, 65535));
+    app.add_flag("--ws", wsDefault, "serve WebSocket on its default port, " + std::to_string(ef::net::kDefaultWebSocketPort));
+    app.add_option("--ws-bind", ws.bindAddress, "address the WebSocket listener serves on");
+    app.add_option("--ws-cert", ws.certFile, "certificate (PEM) for wss");
+    app.add_option("--ws-key", ws.keyFile, "private key (PEM) for wss");
+    app.add_flag("--ws-allow-plain", ws.allowPlainRemote, "serve plain ws on an address other than loopback");
     app.add_option("--log-level", logLevel, "error, info or debug")
         ->check(CLI::IsMember({"error", "info", "debug"}));
     app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
@@ -64,7 +75,14 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    ef::net::Server server(config);
+    const ef::net::Logger serverLog(config.log, config.logLevel);
+    std::unique_ptr<ef::net::Listener> listener;
+    if (wsDefault && wsPort < 0) wsPort = ef::net::kDefaultWebSocketPort;
+    if (wsPort >= 0) {
+        ws.port = static_cast<std::uint16_t>(wsPort);
+        listener = std::make_unique<ef::net::WebSocketListener>(ws, serverLog);
+    }
+    ef::net::Server server(config, std::move(listener));
     if (!server.start()) return 1;
     int received = 0;
     sigwait(&signals, &received);

@@ -16,6 +16,15 @@ struct Client::Inbound {
 
 namespace {
 
+// A browser's WebSocket (wss off loopback) protects the connection itself: there an
+// all-zero server key in the welcome means the server keeps it plain. Over ENet the
+// connection must be sealed.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTransportProtectsItself = true;
+#else
+constexpr bool kTransportProtectsItself = false;
+#endif
+
 // Resume attempts: the first soon after the loss, then twice as long each time, up to a cap.
 constexpr auto kFirstRetry = std::chrono::milliseconds(250);
 constexpr auto kLongestRetry = std::chrono::milliseconds(1000);
@@ -363,7 +372,8 @@ void Client::pollTransport() {
                     log_.error("skipped a message from the server: ", error);
                     continue;
                 }
-                if (const auto* welcome = std::get_if<msg::Welcome>(&in.message); welcome && !seal_) {
+                const auto* welcome = std::get_if<msg::Welcome>(&in.message);
+                if (welcome && !seal_ && !(kTransportProtectsItself && welcome->key == PublicKey{})) {
                     seal_ = Seal::agree(Seal::Side::Client, *keys_, welcome->key);
                     if (!seal_) {
                         closeCode_ = ErrorCode::ProtocolError;

@@ -26,6 +26,9 @@ inline constexpr std::size_t kChannelCount = 2;
 // Size of one client message, per channel.
 inline constexpr std::size_t kMaxReliableBytes = 4096;
 inline constexpr std::size_t kMaxStateBytes = 1024;
+// Larger than every message cap: what a transport takes as one message, so an
+// oversized one reaches the service, which closes the sender with a reason.
+inline constexpr std::size_t kTransportMessageLimit = 64 * 1024;
 // Size of one server message as a client accepts it (room lists, buffered objects).
 inline constexpr std::size_t kMaxServerMessageBytes = 1 << 20;
 

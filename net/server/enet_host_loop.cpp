@@ -6,9 +6,6 @@ namespace ef::net {
 
 namespace {
 
-// Larger than every message cap, so an oversized message reaches the service
-// (which closes the sender with a reason) instead of vanishing inside ENet.
-constexpr std::size_t kEnetPacketLimit = 64 * 1024;
 constexpr std::size_t kEnetWaitingLimit = 256 * 1024;
 // Spare peers so that a client over the limit still hears "server full".
 constexpr std::size_t kSparePeers = 8;
@@ -17,8 +14,8 @@ ClientId idOf(const ENetPeer* peer) { return static_cast<ClientId>(reinterpret_c
 
 }  // namespace
 
-EnetHostLoop::EnetHostLoop(const ServerConfig& config, const Logger& log)
-    : config_(config), log_(log), service_(config.service, *this, log) {}
+EnetHostLoop::EnetHostLoop(const ServerConfig& config, const Logger& log, Listener* listener)
+    : config_(config), log_(log), service_(config.service, *this, log), listener_(listener) {}
 
 EnetHostLoop::~EnetHostLoop() {
     if (host_) enet_host_destroy(host_);
@@ -38,7 +35,7 @@ bool EnetHostLoop::open() {
     }
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, config_.socketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, config_.socketBufferBytes);
-    host_->maximumPacketSize = kEnetPacketLimit;
+    host_->maximumPacketSize = kTransportMessageLimit;
     host_->maximumWaitingData = kEnetWaitingLimit;
     // ENet's own cap on peers from one address, a little above the service's so
     // that a newcomer over it still hears why it is refused.
@@ -61,8 +58,14 @@ void EnetHostLoop::run(const std::atomic<bool>& stop) {
             handle(event, now);
             result = enet_host_check_events(host_, &event);
         }
+        if (listener_) {
+            listener_->take(listenerEvents_);
+            for (ListenerEvent& e : listenerEvents_) handle(e, now);
+            listenerEvents_.clear();
+        }
         service_.flush(now);
         enet_host_flush(host_);
+        if (listener_) listener_->flush();
         logStats(now);
         publishStats();
     }
@@ -79,16 +82,7 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
             enet_peer_timeout(event.peer, 0, timeout, timeout);
             std::string address = addressText(event.peer->address);
             log_.info("client ", id, " connected from ", address);
-            if (peers_.size() <= config_.maxClients) {
-                service_.connected(id, address, now);
-                break;
-            }
-            log_.error("client ", id, " refused: server full");
-            ClientId one[] = {id};
-            Bytes bytes;
-            encode(msg::Closing{ErrorCode::ServerFull, "server full"}, bytes);
-            send(one, kChannelReliable, bytes);
-            close(id, ErrorCode::ServerFull);
+            admit(id, std::move(address), now);
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -122,10 +116,36 @@ void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {
     }
 }
 
+void EnetHostLoop::handle(ListenerEvent& event, Clock::time_point now) {
+    switch (event.kind) {
+        case ListenerEvent::Kind::Connected: admit(event.client, std::move(event.address), now); break;
+        case ListenerEvent::Kind::Received: service_.received(event.client, event.channel, event.bytes, now); break;
+        case ListenerEvent::Kind::Disconnected: service_.disconnected(event.client, event.lost, now); break;
+    }
+}
+
+void EnetHostLoop::admit(ClientId id, std::string address, Clock::time_point now) {
+    const std::size_t clients = peers_.size() + (listener_ ? listener_->clientCount() : 0);
+    if (clients <= config_.maxClients) {
+        service_.connected(id, std::move(address), now);
+        return;
+    }
+    log_.error("client ", id, " refused: server full");
+    ClientId one[] = {id};
+    Bytes bytes;
+    encode(msg::Closing{ErrorCode::ServerFull, "server full"}, bytes);
+    send(one, kChannelReliable, bytes);
+    close(id, ErrorCode::ServerFull);
+}
+
 // Encoded once, sealed for each recipient with its own keys; plain peers share one packet.
 void EnetHostLoop::send(std::span<const ClientId> to, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
     ENetPacket* plain = nullptr;
     for (ClientId id : to) {
+        if (Listener::owns(id)) {
+            if (listener_) listener_->send(id, channel, bytes);
+            continue;
+        }
         auto it = peers_.find(id);
         if (it == peers_.end()) continue;
         Link& link = it->second;
@@ -142,11 +162,20 @@ void EnetHostLoop::send(std::span<const ClientId> to, std::uint8_t channel, std:
 }
 
 void EnetHostLoop::close(ClientId client, ErrorCode code) {
+    if (Listener::owns(client)) {
+        if (listener_) listener_->close(client, code);
+        return;
+    }
     auto it = peers_.find(client);
     if (it != peers_.end()) enet_peer_disconnect_later(it->second.peer, static_cast<enet_uint32>(code));
 }
 
+// A listener's connections are protected by their own transport (wss) and stay plain.
 bool EnetHostLoop::exchangeKeys(ClientId client, const PublicKey& clientKey, PublicKey& serverKey) {
+    if (Listener::owns(client)) {
+        serverKey = {};
+        return true;
+    }
     auto it = peers_.find(client);
     if (it == peers_.end()) return false;
     KeyPair keys;
@@ -188,6 +217,7 @@ ServerStats EnetHostLoop::stats() const {
 void EnetHostLoop::shutdown() {
     service_.closeAll(ErrorCode::ServerShutdown, "server stopping");
     enet_host_flush(host_);
+    if (listener_) listener_->flush();
     // Give the peers a moment to acknowledge; whoever does not is dropped.
     Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
     ENetEvent event;

@@ -1,6 +1,6 @@
 #pragma once
 // The ENet side of the server: one host, its peers, and the room service fed
-// from its events. Runs on one thread.
+// from its events and those of an attached listener. Runs on one thread.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "net/protocol/enet_support.h"
+#include "net/server/listener.h"
 #include "net/server/room_service.h"
 #include "net/server/server.h"
 
@@ -16,7 +17,8 @@ namespace ef::net {
 
 class EnetHostLoop final : public Outbox {
 public:
-    EnetHostLoop(const ServerConfig& config, const Logger& log);
+    // `listener` (may be null) is started and stopped by the caller.
+    EnetHostLoop(const ServerConfig& config, const Logger& log, Listener* listener = nullptr);
     ~EnetHostLoop() override;
 
     // Binds the socket; false (logged) when the address is taken or invalid.
@@ -41,6 +43,9 @@ private:
     };
 
     void handle(const ENetEvent& event, Clock::time_point now);
+    void handle(ListenerEvent& event, Clock::time_point now);
+    // A new connection, served unless the server is full.
+    void admit(ClientId id, std::string address, Clock::time_point now);
     void logStats(Clock::time_point now);
     void publishStats();
     void shutdown();
@@ -48,6 +53,8 @@ private:
     const ServerConfig& config_;
     const Logger& log_;
     RoomService service_;
+    Listener* listener_;
+    std::vector<ListenerEvent> listenerEvents_;
     ENetHost* host_ = nullptr;
     std::uint16_t port_ = 0;
     std::unordered_map<ClientId, Link> peers_;

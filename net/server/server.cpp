@@ -4,17 +4,23 @@
 
 namespace ef::net {
 
-Server::Server(ServerConfig config) : config_(std::move(config)), log_(config_.log, config_.logLevel) {}
+namespace {
+constexpr int kListenerGraceMs = 300;  // for the closing messages to reach the listener's clients
+}  // namespace
+
+Server::Server(ServerConfig config, std::unique_ptr<Listener> listener)
+    : config_(std::move(config)), log_(config_.log, config_.logLevel), listener_(std::move(listener)) {}
 
 Server::~Server() { stop(); }
 
 bool Server::start() {
     if (running()) return true;
-    loop_ = std::make_unique<EnetHostLoop>(config_, log_);
-    if (!loop_->open()) {
+    loop_ = std::make_unique<EnetHostLoop>(config_, log_, listener_.get());
+    if (!loop_->open() || (listener_ && !listener_->open())) {
         loop_.reset();
         return false;
     }
+    if (listener_) listener_->start();
     stop_ = false;
     thread_ = std::thread([this] { loop_->run(stop_); });
     return true;
@@ -24,6 +30,7 @@ void Server::stop() {
     if (!running()) return;
     stop_ = true;
     thread_.join();
+    if (listener_) listener_->stop(kListenerGraceMs);
     loop_.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "net/protocol/log.h"
+#include "net/server/listener.h"
 #include "net/server/room_service.h"
 
 namespace ef::net {
@@ -39,7 +40,8 @@ class EnetHostLoop;
 
 class Server {
 public:
-    explicit Server(ServerConfig config);
+    // `listener`: a second transport (WebSocket) served by the same rooms.
+    explicit Server(ServerConfig config, std::unique_ptr<Listener> listener = nullptr);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -51,11 +53,13 @@ public:
     void stop();
     bool running() const { return thread_.joinable(); }
     std::uint16_t port() const;  // the bound port once started
+    Listener* listener() const { return listener_.get(); }
     ServerStats stats() const;
 
 private:
     ServerConfig config_;
     Logger log_;
+    std::unique_ptr<Listener> listener_;
     std::unique_ptr<EnetHostLoop> loop_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -27,6 +27,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-12", 0xb1fe47f7fb12a41full},
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
+    {"easy-18", 0x687e4837b5228da6ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
 };
 

@@ -30,6 +30,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-17", 0xea25678d94d4c458ull},
     {"easy-18", 0x687e4837b5228da6ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
+    {"normal-08", 0x727096d34971671dull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

@@ -31,6 +31,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-18", 0x687e4837b5228da6ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
     {"normal-08", 0x727096d34971671dull},
+    {"normal-22", 0x215ccd15cbc8a64aull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

@@ -30,6 +30,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
     {"easy-18", 0x687e4837b5228da6ull},
+    {"easy-19", 0xceb7fecb3e4ab3edull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
     {"normal-02", 0x17e1ed07f4e3044cull},
     {"normal-08", 0x727096d34971671dull},

@@ -1,10 +1,13 @@
 // The browser build in a real headless Chromium: the page loads, easy level 1's
-// solution wins, the win is still stored after a reload (IndexedDB), and a
-// screenshot of the level is not blank.
+// solution wins, the win is still stored after a reload (IndexedDB), a
+// screenshot of the level is not blank, and the page meets a desktop game in a
+// quick match through the room service's WebSocket listener.
 //   node tests/web/page_test.mjs [SCREENSHOT.png]
-// Needs build/web/site (scripts/build-web) and Chromium on PATH (or EF_CHROMIUM).
+// Needs build/web/site (scripts/build-web), the desktop build (build/default: the
+// game and emberfrost-server) and Chromium on PATH (or EF_CHROMIUM).
 import { spawn, execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -26,11 +29,33 @@ function findChromium() {
 }
 
 function startServer() {
-  const server = spawn('python3', [join(root, 'scripts', 'serve-web'), '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [join(root, 'scripts', 'serve-web'), '0', '--no-room-service'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.once('exit', (code) => reject(new Error(`serve-web ended with ${code}`)));
     server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
   });
+}
+
+// A desktop process whose output is kept; with `pattern`, resolves its first group once printed.
+function startLogged(command, args, pattern) {
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  const take = (d) => { out += d.toString(); };
+  child.stdout.on('data', take);
+  child.stderr.on('data', take);
+  child.output = () => out;
+  child.found = (p, timeoutMs) => new Promise((resolve, reject) => {
+    const until = Date.now() + timeoutMs;
+    const look = () => {
+      const m = out.match(p);
+      if (m) return resolve(m[1] ?? m[0]);
+      if (Date.now() > until || child.exitCode !== null) return reject(new Error(`${command}: no ${p}\n${out}`));
+      setTimeout(look, 100);
+    };
+    look();
+  });
+  return pattern ? child.found(pattern, 10000).then((v) => ({ child, value: v })) : Promise.resolve({ child });
 }
 
 function check(ok, message) {
@@ -107,6 +132,35 @@ try {
   check(await playUntilExit(page, url, 'frames=2', 60000) === 0, 'the reloaded page runs');
   check((await readProgress(page)).saveEasyModeScence === kEasy01, 'the win survives a reload');
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join('; ') : ''}`);
+
+  // Online: a desktop game opens a quick match; the page joins it over WebSocket.
+  const work = mkdtempSync(join(tmpdir(), 'ef-web-online-'));
+  const bin = join(root, 'build', 'default', 'bin');
+  const e2e = join(root, 'tests', 'game', 'online', 'e2e');
+  const { child: service, value: wsPort } = await startLogged(
+    join(bin, 'emberfrost-server'), ['--port', '0', '--ws-port', '0', '--stats-interval', '0'],
+    /serving WebSocket on 127\.0\.0\.1:([0-9]+)/);
+  const enetPort = service.output().match(/serving on 127\.0\.0\.1:([0-9]+)/)[1];
+  const { child: master } = await startLogged(
+    join(bin, 'emberfrost'), ['--headless', '--realtime', '--scene', 'QuickMatch', '--server', `127.0.0.1:${enetPort}`,
+                              '--data-dir', join(work, 'master'), '--replay', join(e2e, 'quick-master.script')]);
+  try {
+    await master.found(/created QuickPlayer, view 1001/, 20000);
+    await page.evaluate((script) => new Promise((resolve) => {
+      FS.writeFile('/data/quick-guest.script', script);
+      FS.syncfs(false, resolve);
+    }), readFileSync(join(e2e, 'quick-guest.script'), 'utf8'));
+    const code = await playUntilExit(page, url, `scene=QuickMatch&server=127.0.0.1:${wsPort}&replay=/data/quick-guest.script`,
+                                     60000);
+    check(code === 0, 'the page plays the quick match\'s guest and ends with 0');
+    await master.found(/created QuickPlayer, view 2001 of participant 2/, 5000);
+    await master.found(/removed QuickPlayer, view 2001/, 10000);
+    check(true, 'the desktop game saw the page\'s character come and go');
+  } finally {
+    master.kill();
+    service.kill();
+    rmSync(work, { recursive: true, force: true });
+  }
 } catch (e) {
   console.error(`FAILED: ${e.message}`);
   failed = true;

@@ -36,6 +36,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-01", 0xf74ed1a8be4f34d9ull},
     {"normal-02", 0x17e1ed07f4e3044cull},
     {"normal-08", 0x727096d34971671dull},
+    {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-15", 0x7eaf38a77298726dull},
     {"normal-22", 0x215ccd15cbc8a64aull},
 };

@@ -35,6 +35,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-19", 0xceb7fecb3e4ab3edull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
     {"normal-02", 0x17e1ed07f4e3044cull},
+    {"normal-03", 0xae792e7e7d578276ull},
     {"normal-08", 0x727096d34971671dull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-15", 0x7eaf38a77298726dull},

@@ -40,6 +40,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-15", 0x7eaf38a77298726dull},
     {"normal-22", 0x215ccd15cbc8a64aull},
+    {"normal-23", 0xf380b2fa040c701eull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

@@ -26,6 +26,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-07", 0x038c6fa50c5dd763ull},
     {"easy-08", 0x853b500bc991f1bcull},
     {"easy-09", 0x534a06ea1f045b9full},
+    {"easy-10", 0x661f8bbbc44864ceull},
     {"easy-11", 0x77c451d89093f5e2ull},
     {"easy-12", 0xb1fe47f7fb12a41full},
     {"easy-13", 0x0570cbe333bf3e76ull},

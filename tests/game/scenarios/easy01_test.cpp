@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/physics/collider2d.h"
 #include "engine/render/animated_pose.h"
@@ -13,16 +11,10 @@
 #include "game/mechanisms/open_door.h"
 #include "game/publisher/antiaddiction_component.h"
 #include "tests/game/scenarios/content_level.h"
+#include "tests/game/scenarios/shipped_solutions.h"
 
 namespace ef::game::test {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Easy01Test : public ContentLevelTest {
 protected:

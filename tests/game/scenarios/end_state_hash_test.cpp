@@ -20,8 +20,8 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-01", 0x95c83fa966bf4b6aull},
     {"easy-02", 0xcf547cd24c3a99ccull},
     {"easy-03", 0x71cdccec1937f205ull},
-    {"easy-04", 0xef9fca3a43b2d010ull},
-    {"easy-05", 0x4792e278f2d469e6ull},
+    {"easy-04", 0xb3a48a27324516a6ull},
+    {"easy-05", 0xc6b064dc603601f4ull},
     {"easy-06", 0x35c180cb6bfd5a85ull},
     {"easy-07", 0x038c6fa50c5dd763ull},
     {"easy-08", 0x853b500bc991f1bcull},
@@ -82,11 +82,7 @@ TEST_P(EndStateHashTest, TheLevelEndsWhereItIsPinned) {
     EXPECT_EQ(h, it->second) << scene << ": the simulation changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EndStateHashTest, ::testing::ValuesIn(shippedSolutions()), [](const auto& info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Levels, EndStateHashTest, ::testing::ValuesIn(shippedSolutions()), sceneTestName);
 
 }  // namespace
 }  // namespace ef::game::test

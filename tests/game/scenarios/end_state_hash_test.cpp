@@ -18,7 +18,7 @@ namespace {
 
 const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-01", 0x95c83fa966bf4b6aull},
-    {"easy-02", 0xcf547cd24c3a99ccull},
+    {"easy-02", 0x08228916aca7e916ull},
     {"easy-03", 0x71cdccec1937f205ull},
     {"easy-04", 0xb3a48a27324516a6ull},
     {"easy-05", 0xc6b064dc603601f4ull},

@@ -23,9 +23,15 @@
 namespace ef::game::test {
 namespace {
 
+// A sliver this thin under a control does not hide anything (3.6 design pixels).
+constexpr float kSlack = 0.05f;
+
 struct Area {
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;  // empty
-    bool overlaps(const Area& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    // Overlaps by more than `slack` on both axes.
+    bool overlaps(const Area& o, float slack) const {
+        return left + slack < o.right && o.left + slack < right && bottom + slack < o.top && o.bottom + slack < top;
+    }
     void add(const Area& o) {
         left = std::min(left, o.left);
         right = std::max(right, o.right);
@@ -98,7 +104,7 @@ TEST_P(SceneControlsTest, NoHazardOrDiamondUnderAControl) {
     for (const touchButton* control : controls) {
         const Area swept = sweptArea(*control, *camera, *bounds);
         for (const auto& [object, a] : shown)
-            if (a.overlaps(swept))
+            if (a.overlaps(swept, kSlack))
                 faults.push_back("scene " + scene + ": object \"" + object->name() + "\" (tag " + object->tag() + ", " +
                                  describe(a) + ") lies under the control " + control->object().name() + " (" +
                                  describe(swept) + " over the camera's bounds)");

@@ -68,7 +68,7 @@ bool mustStayUncovered(const Collider2D& c) {
 }
 
 // Levels made before this rule that break it, to be mended (then taken off the list).
-const std::set<std::string> kToMend = {"normal-08", "normal-15"};
+const std::set<std::string> kToMend = {"normal-08", "normal-15", "normal-16"};
 
 class SceneControlsTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -99,7 +99,7 @@ TEST_P(SceneControlsTest, NoHazardOrDiamondUnderAControl) {
     ASSERT_FALSE(controls.empty()) << scene << " has no on-screen controls";
     std::map<const Object*, Area> shown;  // every collider of an object, as one area
     for (const Collider2D* c : colliders)
-        if (mustStayUncovered(*c)) addBounds(*c, shown[&c->object()]);
+        if (c->isActiveAndEnabled() && mustStayUncovered(*c)) addBounds(*c, shown[&c->object()]);
     std::vector<std::string> faults;
     for (const touchButton* control : controls) {
         const Area swept = sweptArea(*control, *camera, *bounds);

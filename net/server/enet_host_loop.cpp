@@ -1,5 +1,7 @@
 #include "net/server/enet_host_loop.h"
 
+#include <poll.h>
+
 #include <cstdio>
 
 namespace ef::net {
@@ -7,6 +9,7 @@ namespace ef::net {
 namespace {
 
 constexpr std::size_t kEnetWaitingLimit = 256 * 1024;
+constexpr int kServiceWaitMs = 2;  // the longest a pass waits for traffic
 // Spare peers so that a client over the limit still hears "server full".
 constexpr std::size_t kSparePeers = 8;
 
@@ -52,7 +55,12 @@ void EnetHostLoop::run(const std::atomic<bool>& stop) {
     lastStats_ = Clock::now();
     while (!stop.load(std::memory_order_relaxed)) {
         ENetEvent event;
-        int result = enet_host_service(host_, &event, 2);
+        int wait = kServiceWaitMs;
+        if (listener_) {
+            waitForEither();
+            wait = 0;
+        }
+        int result = enet_host_service(host_, &event, wait);
         Clock::time_point now = Clock::now();
         while (result > 0) {
             handle(event, now);
@@ -70,6 +78,12 @@ void EnetHostLoop::run(const std::atomic<bool>& stop) {
         publishStats();
     }
     shutdown();
+}
+
+// Waits until the socket or the listener has something, at most one service wait.
+void EnetHostLoop::waitForEither() {
+    pollfd fds[2] = {{static_cast<int>(host_->socket), POLLIN, 0}, {listener_->readyFd(), POLLIN, 0}};
+    poll(fds, 2, kServiceWaitMs);
 }
 
 void EnetHostLoop::handle(const ENetEvent& event, Clock::time_point now) {

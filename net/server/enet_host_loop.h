@@ -42,6 +42,7 @@ private:
         bool sealOutgoing = false;
     };
 
+    void waitForEither();
     void handle(const ENetEvent& event, Clock::time_point now);
     void handle(ListenerEvent& event, Clock::time_point now);
     // A new connection, served unless the server is full.

@@ -42,6 +42,9 @@ public:
     // Wakes the listener's thread for what send and close queued since the last flush.
     virtual void flush() = 0;
     virtual std::size_t clientCount() const = 0;
+    // A descriptor that turns readable while events wait to be taken, for the
+    // host loop to wait on beside its own socket.
+    virtual int readyFd() const = 0;
 
     static bool owns(ClientId client) { return client >= kFirstClientId; }
 };

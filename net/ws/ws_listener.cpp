@@ -4,7 +4,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -40,11 +42,12 @@ Session*& sessionOf(lws* wsi) {
 }  // namespace
 
 WebSocketListener::WebSocketListener(WebSocketConfig config, const Logger& log)
-    : config_(std::move(config)), log_(log) {}
+    : config_(std::move(config)), log_(log), ready_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 WebSocketListener::~WebSocketListener() {
     stop(0);
     if (context_) lws_context_destroy(context_);
+    if (ready_ >= 0) ::close(ready_);
 }
 
 bool WebSocketListener::open() {
@@ -119,6 +122,8 @@ void WebSocketListener::stop(int graceMs) {
 }
 
 void WebSocketListener::take(std::vector<ListenerEvent>& out) {
+    std::uint64_t signalled;
+    if (ready_ >= 0 && ::read(ready_, &signalled, sizeof signalled) < 0) signalled = 0;  // empty: nothing waits
     std::lock_guard lock(mutex_);
     for (ListenerEvent& e : incoming_) out.push_back(std::move(e));
     incoming_.clear();
@@ -171,8 +176,16 @@ void WebSocketListener::flush() {
 }
 
 void WebSocketListener::push(ListenerEvent event) {
-    std::lock_guard lock(mutex_);
-    incoming_.push_back(std::move(event));
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(std::move(event));
+    }
+    signalReady();
+}
+
+void WebSocketListener::signalReady() {
+    const std::uint64_t one = 1;
+    if (ready_ >= 0 && ::write(ready_, &one, sizeof one) < 0) return;  // the counter is full: already readable
 }
 
 int WebSocketListener::refuse(lws* wsi, Session& s, ErrorCode code) {
@@ -203,6 +216,7 @@ int WebSocketListener::serve(lws* wsi, int reason, void* in, std::size_t len) {
                 outgoing_[s->id] = Outgoing{};
                 incoming_.push_back({ListenerEvent::Kind::Connected, s->id, 0, {}, std::move(address), false});
             }
+            signalReady();
             clients_.fetch_add(1, std::memory_order_relaxed);
             return 0;
         }
@@ -250,6 +264,7 @@ int WebSocketListener::serve(lws* wsi, int reason, void* in, std::size_t len) {
                 pending_.erase(s->id);
                 incoming_.push_back({ListenerEvent::Kind::Disconnected, s->id, 0, {}, {}, lost});
             }
+            signalReady();
             sockets_.erase(s->id);
             clients_.fetch_sub(1, std::memory_order_relaxed);
             delete s;

@@ -52,6 +52,7 @@ public:
     void close(ClientId client, ErrorCode code) override;
     void flush() override;
     std::size_t clientCount() const override { return clients_.load(std::memory_order_relaxed); }
+    int readyFd() const override { return ready_; }
 
     // libwebsockets' callback, on the listener's thread.
     int serve(lws* wsi, int reason, void* in, std::size_t len);
@@ -75,9 +76,11 @@ private:
     int writeNext(lws* wsi, Session& s);
     int refuse(lws* wsi, Session& s, ErrorCode code);
     void push(ListenerEvent event);
+    void signalReady();
 
     WebSocketConfig config_;
     const Logger& log_;
+    int ready_ = -1;  // eventfd: readable while incoming_ holds events
     lws_context* context_ = nullptr;
     std::uint16_t port_ = 0;
     std::thread thread_;

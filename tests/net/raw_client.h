@@ -5,6 +5,7 @@
 // also send what anyone on the path could (sendRaw).
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -93,7 +94,12 @@ public:
             if (const M* x = std::get_if<M>(&m)) found.push_back(*x);
         return found;
     }
-    template <class M> bool has() const { return !all<M>().empty(); }
+    template <class M> bool has() const { return count<M>() > 0; }
+    template <class M> std::size_t count() const {
+        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
+                                                      [](const ServerMessage& m) { return std::holds_alternative<M>(m); }));
+    }
+
     // The code of the last refusal of request `op`; None when there was none.
     ErrorCode failure(std::uint8_t op) const {
         ErrorCode code = ErrorCode::None;

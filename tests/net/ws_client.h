@@ -4,6 +4,8 @@
 // or sends any frame at all. libwebsockets serves it on a thread of its own.
 #include <libwebsockets.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -95,7 +97,12 @@ public:
             if (const M* x = std::get_if<M>(&m)) found.push_back(*x);
         return found;
     }
-    template <class M> bool has() const { return !all<M>().empty(); }
+    template <class M> bool has() const { return count<M>() > 0; }
+    template <class M> std::size_t count() const {
+        return static_cast<std::size_t>(std::count_if(received_.begin(), received_.end(),
+                                                      [](const ServerMessage& m) { return std::holds_alternative<M>(m); }));
+    }
+
     template <class M> std::vector<M> allNow() {
         std::lock_guard lock(mutex_);
         return all<M>();

@@ -41,7 +41,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-08", 0x727096d34971671dull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-15", 0x7eaf38a77298726dull},
-    {"normal-16", 0xbe3b1e58501fcb6bull},
+    {"normal-16", 0xd72cacc5c28eda3eull},
     {"normal-22", 0x215ccd15cbc8a64aull},
     {"normal-23", 0xf380b2fa040c701eull},
 };

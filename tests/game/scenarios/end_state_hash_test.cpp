@@ -40,6 +40,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-03", 0xae792e7e7d578276ull},
     {"normal-08", 0x727096d34971671dull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
+    {"normal-10", 0x331dbb93b91a08cbull},
     {"normal-15", 0x7eaf38a77298726dull},
     {"normal-16", 0xd72cacc5c28eda3eull},
     {"normal-22", 0x215ccd15cbc8a64aull},

@@ -35,6 +35,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-17", 0xea25678d94d4c458ull},
     {"easy-18", 0x687e4837b5228da6ull},
     {"easy-19", 0xceb7fecb3e4ab3edull},
+    {"easy-20", 0xc03563ce94370ae0ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},
     {"normal-02", 0x17e1ed07f4e3044cull},
     {"normal-03", 0xae792e7e7d578276ull},

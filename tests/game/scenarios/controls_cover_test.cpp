@@ -68,7 +68,7 @@ bool mustStayUncovered(const Collider2D& c) {
 }
 
 // Levels made before this rule that break it, to be mended (then taken off the list).
-const std::set<std::string> kToMend = {"normal-15"};
+const std::set<std::string> kToMend = {};
 
 class SceneControlsTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {
 protected:

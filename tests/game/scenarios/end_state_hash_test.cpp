@@ -42,7 +42,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-08", 0x531e11cc2acb6e4cull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-10", 0x331dbb93b91a08cbull},
-    {"normal-15", 0x7eaf38a77298726dull},
+    {"normal-15", 0xff1f4cb8e03031f0ull},
     {"normal-16", 0xd72cacc5c28eda3eull},
     {"normal-22", 0x215ccd15cbc8a64aull},
     {"normal-23", 0xf380b2fa040c701eull},

@@ -73,6 +73,7 @@ public:
     std::uint16_t port() const { return settings_.port; }
     std::uint16_t webSocketPort() const { return webSocketPort_; }
     const fs::path& folder() const { return dir_; }
+    std::string serverOutput() const { return server_ ? server_->output() : std::string(); }
     // The count of the server's last load line; -1 before the first.
     long unauthenticDropped() const {
         const std::string out = server_->output();

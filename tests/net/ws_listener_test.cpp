@@ -16,7 +16,17 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::WsClient;
 using Clock = std::chrono::steady_clock;
-using WebSocketTest = testing_support::ServerProcessTest;
+class WebSocketTest : public testing_support::ServerProcessTest {
+protected:
+    // Connections the server's log says it closed for `code`, by the listener or the service.
+    std::size_t closesLogged(ErrorCode code) const {
+        const std::string out = serverOutput();
+        std::size_t n = 0;
+        for (const std::string& said : {std::string("WebSocket closed, ") + errorName(code), std::string(") closed: ") + errorName(code)})
+            for (std::size_t at = out.find(said); at != std::string::npos; at = out.find(said, at + 1)) ++n;
+        return n;
+    }
+};
 
 constexpr int closeCode(ErrorCode code) { return WebSocketListener::kCloseCodeBase + static_cast<int>(code); }
 
@@ -48,6 +58,9 @@ struct BadInput {
     const char* name;
     void (*send)(WsClient&);
     ErrorCode code;
+    // Still sending as the server closes, the client may be reset before it reads the
+    // close frame: then the server's log is the proof.
+    bool stillSending = false;
 };
 
 void textFrame(WsClient& c) { c.sendFrame({'h', 'i'}, false); }
@@ -66,7 +79,7 @@ TEST_F(WebSocketTest, BadInputClosesThatConnectionAndTheRoomsPlayOn) {
         {"a channel that does not exist", unknownChannel, ErrorCode::ProtocolError},
         {"bytes that decode to no message", undecodable, ErrorCode::ProtocolError},
         {"a message over the transport's limit", oversized, ErrorCode::MessageTooLarge},
-        {"a member floods its room with calls", flood, ErrorCode::RateLimited},
+        {"a member floods its room with calls", flood, ErrorCode::RateLimited, true},
     };
     start({"--ws-port", "0"});
     ASSERT_FALSE(HasFatalFailure());
@@ -80,8 +93,11 @@ TEST_F(WebSocketTest, BadInputClosesThatConnectionAndTheRoomsPlayOn) {
         ASSERT_TRUE(eve.join("Eve"));
         eve.send(msg::JoinRoom{"Duo"});
         ASSERT_TRUE(eve.waitUntil([&] { return eve.has<msg::RoomJoined>(); }));
+        const std::size_t before = closesLogged(c.code);
         c.send(eve);
-        EXPECT_EQ(eve.waitClosed(), closeCode(c.code));
+        const int code = eve.waitClosed();
+        if (!(c.stillSending && code == 0)) EXPECT_EQ(code, closeCode(c.code)) << serverOutput();
+        EXPECT_TRUE(pump([&] { return closesLogged(c.code) > before; })) << serverOutput();
         EXPECT_TRUE(pump([&] { return ana->client.playerCount() == 3; })) << "the server saw Eve leave";
         EXPECT_TRUE(honestRoomPlays());
         const std::size_t calls = member.allNow<msg::CallEvent>().size();

@@ -96,7 +96,9 @@ TEST_F(WebSocketTest, BadInputClosesThatConnectionAndTheRoomsPlayOn) {
         const std::size_t before = closesLogged(c.code);
         c.send(eve);
         const int code = eve.waitClosed();
-        if (!(c.stillSending && code == 0)) EXPECT_EQ(code, closeCode(c.code)) << serverOutput();
+        if (!(c.stillSending && code == 0)) {
+            EXPECT_EQ(code, closeCode(c.code)) << serverOutput();
+        }
         EXPECT_TRUE(pump([&] { return closesLogged(c.code) > before; })) << serverOutput();
         EXPECT_TRUE(pump([&] { return ana->client.playerCount() == 3; })) << "the server saw Eve leave";
         EXPECT_TRUE(honestRoomPlays());

@@ -47,6 +47,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-16", 0xd72cacc5c28eda3eull},
     {"normal-22", 0x215ccd15cbc8a64aull},
     {"normal-23", 0xf380b2fa040c701eull},
+    {"normal-24", 0xf500a697d4f5fc4cull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

@@ -13,7 +13,13 @@ void boxBienMat::describe(ClassBuilder<boxBienMat>& c) {
 
 void boxBienMat::onStart() { anim_ = object().getComponent<Animator>(); }
 
-void boxBienMat::pDestroy() { runtime().destroy(object()); }
+// A character standing on the box rides it as its child; it drops when the box goes
+// instead of going with it.
+void boxBienMat::pDestroy() {
+    Transform& box = transform();
+    while (box.childCount() > 0) box.child(box.childCount() - 1)->setParent(nullptr, true);
+    runtime().destroy(object());
+}
 
 void boxBienMat::onCollisionContinue(const Collision2D& c) {
     const Object& other = *c.otherObject;

@@ -19,7 +19,8 @@ public:
     bool boxFire = false;  // the fire character makes the box vanish
     bool boxIce = false;   // the ice character makes the box vanish
 
-    // Destroys the box at once (bound to the end of the vanishing animation).
+    // Destroys the box at once (bound to the end of the vanishing animation); whatever
+    // rides it is let go first.
     void pDestroy();
 
     void onStart() override;

@@ -97,11 +97,14 @@ TEST_P(VanishingBoxTest, VanishesUnderTheCharacterItIsSetFor) {
     box->boxIce = p.boxIce;
     Ref<boxBienMat> alive = box;
     const std::string toucher = p.toucher;
-    if (toucher == tags::kFire) character<FireController>(0, 1.05f);
-    else if (toucher == tags::kIce) character<IceController>(0, 1.05f);
-    else crate(0, 1.5f);
+    ObjectRef standing;
+    if (toucher == tags::kFire) standing = &character<FireController>(0, 1.05f).object();
+    else if (toucher == tags::kIce) standing = &character<IceController>(0, 1.05f).object();
+    else standing = &crate(0, 1.5f);
     frames(120);  // landing, then the 0.8 s vanishing animation
     EXPECT_EQ(!alive, p.vanishes);
+    ASSERT_TRUE(standing) << "went with the box it stood on";
+    EXPECT_EQ(y(standing) < 1, p.vanishes) << "on the floor once the box is gone, on the box while it stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,6 +31,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-12", 0xb1fe47f7fb12a41full},
     {"easy-13", 0x0570cbe333bf3e76ull},
     {"easy-14", 0xac926ed4b498c3c4ull},
+    {"easy-15", 0xd11b923fc08b7d7full},
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
     {"easy-18", 0x687e4837b5228da6ull},

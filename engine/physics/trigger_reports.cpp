@@ -72,7 +72,7 @@ bool TriggerReports::alive(const Pair& p) const { return runtime_.alive(p.a.obje
 void TriggerReports::send(std::size_t i) {
     const PairState state = pairs_[i].state;
     if (state == PairState::Ended) pairs_[i].state = PairState::Gone;
-    if (state == PairState::New) pairs_[i].state = PairState::Active;
+    if (state == PairState::New) pairs_[i].state = pairs_[i].endsAfterEnter ? PairState::Ended : PairState::Active;
     if (!alive(pairs_[i])) {
         pairs_[i].state = PairState::Gone;
         return;
@@ -105,8 +105,11 @@ bool TriggerReports::deliverEnded() {
 }
 
 void TriggerReports::end(const Collider2D& collider) {
-    for (Pair& p : pairs_)
-        if (p.a.collider == &collider || p.b.collider == &collider) endPair(p.state);
+    for (Pair& p : pairs_) {
+        if (p.a.collider != &collider && p.b.collider != &collider) continue;
+        if (p.state == PairState::New) p.endsAfterEnter = true;
+        else endPair(p.state);
+    }
 }
 
 void TriggerReports::forget(const Collider2D& collider, bool deliverLeaves) {

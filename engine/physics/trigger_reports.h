@@ -21,7 +21,8 @@ public:
     void deliver();
     // Delivers leaves that happened since; true if there were any.
     bool deliverEnded();
-    // The collider was switched off: its overlaps end.
+    // The collider was switched off: its overlaps end. One that began this step is still
+    // entered first, so a step's reports never depend on which receiver ran first.
     void end(const Collider2D& collider);
     // The collider is being destroyed: pending leaves go out now when `deliverLeaves`.
     void forget(const Collider2D& collider, bool deliverLeaves);
@@ -30,6 +31,7 @@ private:
     struct Pair {
         PairSide a, b;  // a.serial < b.serial; pairs_ is sorted by (a.serial, b.serial)
         PairState state = PairState::New;
+        bool endsAfterEnter = false;  // switched off before its enter went out this step
         bool operator<(const Pair& o) const {
             return a.serial != o.a.serial ? a.serial < o.a.serial : b.serial < o.b.serial;
         }

@@ -259,9 +259,12 @@ void CharacterController<Derived>::setRun(bool run) {
     if (Animator* a = anim_.get()) a->setBool(anim::kIsRun, run);
 }
 
-// Not guarded: two killing objects in one step run it twice.
+// Once until revived: every killing object entered in one step reports (as does a
+// diamond entered beside them, whatever the order of the scene's objects), and the
+// first of them kills.
 template <class Derived>
 void CharacterController<Derived>::deathSequence() {
+    if (Die) return;
     Die = true;
     show(sang, false);
     if (Animator* a = anim_.get()) {

@@ -90,6 +90,32 @@ TEST_F(TriggerTest, SwitchingATriggerOffLeavesOnceAndOnAgainEntersAgain) {
     EXPECT_EQ(boxLog.sequence("zone"), "enter stay leave enter stay");
 }
 
+// Switches a collider off on its first trigger enter, as a death does.
+struct SwitchOffOnEnter : Component {
+    static constexpr const char* kClassName = "SwitchOffOnEnter";
+    Collider2D* target = nullptr;
+    void onTriggerEnter(Collider2D&) override { target->setEnabled(false); }
+};
+
+// Every overlap that begins in a step is entered, whichever switches the collider
+// off first: what a step reports does not depend on the order objects were made in.
+TEST_F(TriggerTest, ACollidersSwitchOffInAStepStillEntersEveryOverlapOfThatStep) {
+    for (bool killerFirst : {true, false}) {
+        SCOPED_TRACE(killerFirst ? "the switching zone made first" : "the switching zone made last");
+        Object* killer = nullptr;
+        if (killerFirst) killer = &zone({0, 0});
+        ReportLog& otherLog = log(zone({0.5f, 0}));
+        if (!killerFirst) killer = &zone({0, 0});
+        Object& crate = box("box", {0.25f, 0}, {0.5f, 0.5f}, BodyType::Dynamic);
+        killer->addComponent<SwitchOffOnEnter>()->target = crate.getComponent<RectCollider2D>();
+        steps(2);
+        EXPECT_EQ(otherLog.sequence("box"), "enter leave");
+        for (Object* o : {killer, &crate}) runtime.destroy(*o);
+        runtime.destroy(otherLog.object());
+        steps(1);
+    }
+}
+
 TEST_F(TriggerTest, VolumesReportEnterOnceToBothSidesAndNeverFrom2DColliders) {
     Object& area = object("area", {0, 0});
     area.addComponent<TriggerVolume3D>()->setSize({2, 2, 2});

@@ -44,6 +44,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-08", 0x531e11cc2acb6e4cull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-10", 0x331dbb93b91a08cbull},
+    {"normal-11", 0xd323fcc8fdd5a530ull},
     {"normal-15", 0xff1f4cb8e03031f0ull},
     {"normal-16", 0xd72cacc5c28eda3eull},
     {"normal-22", 0x215ccd15cbc8a64aull},

@@ -41,6 +41,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-02", 0x17e1ed07f4e3044cull},
     {"normal-03", 0xae792e7e7d578276ull},
     {"normal-04", 0xf97f4239ef2dc8ffull},
+    {"normal-05", 0x5cd57d01e1708ea3ull},
     {"normal-08", 0x531e11cc2acb6e4cull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-10", 0x331dbb93b91a08cbull},

@@ -52,6 +52,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-22", 0x215ccd15cbc8a64aull},
     {"normal-23", 0xf380b2fa040c701eull},
     {"normal-24", 0xf500a697d4f5fc4cull},
+    {"normal-25", 0x66bfd0d57404c340ull},
     {"normal-28", 0x8634d5dc799f7b13ull},
 };
 

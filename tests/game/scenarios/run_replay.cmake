@@ -9,7 +9,7 @@
 #          folder, has the run's seed and no pointer lines and ends in the same state]
 #         -P run_replay.cmake
 if(NOT EXISTS "${REPLAY}")
-  message(FATAL_ERROR "${REPLAY}: no such input script (every level scene needs its solution)")
+  message(FATAL_ERROR "${REPLAY}: no such input script (every level scene needs its solution and its wrong-way script)")
 endif()
 
 # Plays `script` in a fresh ${DATA}; sets end_state to the state the replay ends in.

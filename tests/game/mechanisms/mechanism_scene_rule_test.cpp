@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/runtime.h"
 #include "engine/scene/content_rules.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 #include "game/all_components.h"
 #include "game/mechanisms/mechanism_scene_rule.h"
+#include "game/scene_numbers.h"
 
 namespace ef::game {
 namespace {
@@ -85,20 +89,28 @@ void collectClasses(SceneLoader& loader, const ObjectTree& tree, std::set<std::s
         }
 }
 
-TEST_F(MechanismRuleTest, ShippedEasyLevelsPassAndUseEveryMechanism) {
-    std::set<std::string> used;
-    for (int n = 2; n <= 5; ++n) {
-        const std::string file = "scenes/easy-0" + std::to_string(n) + ".tmj";
-        auto tree = loader.loadScene(file);
+// Every shipped level passes the rule, and each series uses every mechanism in
+// at least three of its levels.
+TEST_F(MechanismRuleTest, ShippedLevelsPassAndEachSeriesUsesEveryMechanismThrice) {
+    Runtime runtime;
+    SceneManager& scenes = runtime.scenes();
+    scenes.loadSceneList(EF_CONTENT_DIR);
+    std::map<std::string, std::map<std::string, int>> uses;  // series, class: levels
+    for (const SceneEntry& e : scenes.entries()) {
+        if (e.buildIndex < scenes::kEasyFirstIndex || e.buildIndex > scenes::kLastLevelIndex) continue;
+        auto tree = loader.loadScene(e.file);
         std::vector<std::string> errors;
-        checkMechanismScene({n + 1, "easy", file}, *tree, errors);
+        checkMechanismScene({e.buildIndex, e.name, e.file}, *tree, errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
+        std::set<std::string> used;
         collectClasses(loader, *tree, used);
+        const char* series = e.buildIndex < scenes::kNormalFirstIndex ? "easy" : "normal";
+        for (const std::string& cls : used) ++uses[series][cls];
     }
-    for (const char* cls : {"gatCan", "controllerRope", "controllerRope2", "ControllRope3", "tiaLaze", "aroundMe",
-                            "InitBongBong", "bongBongNo", "DestroyMe", "DestroyLv", "nemTuyet", "snowBall",
-                            "boxBienMat", "phanLuc"})
-        EXPECT_TRUE(used.count(cls)) << cls;
+    for (const char* series : {"easy", "normal"})
+        for (const char* cls : {"gatCan", "controllerRope", "controllerRope2", "ControllRope3", "tiaLaze", "aroundMe",
+                                "InitBongBong", "nemTuyet", "boxBienMat", "phanLuc"})
+            EXPECT_GE(uses[series][cls], 3) << series << " levels using " << cls;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // No pool, poison or diamond of a level lies under an on-screen control at any
 // camera centre the level's camera bounds allow: each control's rectangle on the
 // design canvas, swept over the bounds, must miss the world bounds of every such
-// collider. Each fault names the scene, the object and the control.
+// collider (a patrol's along its whole patrol). Each fault names the scene, the
+// object and the control.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/touch_button.h"
 #include "game/level/camera_follow_player.h"
+#include "game/mechanisms/around_me.h"
 #include "game/mechanisms/kim_cuong.h"
 #include "tests/game/scenarios/content_level.h"
 #include "tests/game/scenarios/level_scenes.h"
@@ -62,6 +64,19 @@ void addBounds(const Collider2D& c, Area& a) {
     }
 }
 
+// The area `a` of a patrolling object covers on its way between the ends of its patrol.
+Area alongPatrol(const Object& object, const Area& a) {
+    const aroundMe* patrol = object.getComponent<aroundMe>();
+    if (!patrol || !patrol->pos1 || !patrol->pos2) return a;
+    const Vec3 at = object.transform().position();
+    Area swept;
+    for (const ObjectRef& end : {patrol->pos1, patrol->pos2}) {
+        const Vec3 d = end->transform().position() - at;
+        swept.add({a.left + d.x, a.right + d.x, a.bottom + d.y, a.top + d.y});
+    }
+    return swept;
+}
+
 bool mustStayUncovered(const Collider2D& c) {
     const std::string& tag = c.object().tag();
     return tag == tags::kWater || tag == tags::kFirePool || tag == tags::kPoison || c.object().getComponent<KimCuong>();
@@ -100,6 +115,7 @@ TEST_P(SceneControlsTest, NoHazardOrDiamondUnderAControl) {
     std::map<const Object*, Area> shown;  // every collider of an object, as one area
     for (const Collider2D* c : colliders)
         if (c->isActiveAndEnabled() && mustStayUncovered(*c)) addBounds(*c, shown[&c->object()]);
+    for (auto& [object, a] : shown) a = alongPatrol(*object, a);
     std::vector<std::string> faults;
     for (const touchButton* control : controls) {
         const Area swept = sweptArea(*control, *camera, *bounds);

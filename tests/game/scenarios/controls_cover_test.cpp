@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "engine/physics/collider2d.h"
@@ -82,9 +81,6 @@ bool mustStayUncovered(const Collider2D& c) {
     return tag == tags::kWater || tag == tags::kFirePool || tag == tags::kPoison || c.object().getComponent<KimCuong>();
 }
 
-// Levels made before this rule that break it, to be mended (then taken off the list).
-const std::set<std::string> kToMend = {};
-
 class SceneControlsTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // The world area a control covers at some camera centre within the bounds.
@@ -116,20 +112,14 @@ TEST_P(SceneControlsTest, NoHazardOrDiamondUnderAControl) {
     for (const Collider2D* c : colliders)
         if (c->isActiveAndEnabled() && mustStayUncovered(*c)) addBounds(*c, shown[&c->object()]);
     for (auto& [object, a] : shown) a = alongPatrol(*object, a);
-    std::vector<std::string> faults;
     for (const touchButton* control : controls) {
         const Area swept = sweptArea(*control, *camera, *bounds);
         for (const auto& [object, a] : shown)
-            if (a.overlaps(swept, kSlack))
-                faults.push_back("scene " + scene + ": object \"" + object->name() + "\" (tag " + object->tag() + ", " +
-                                 describe(a) + ") lies under the control " + control->object().name() + " (" +
-                                 describe(swept) + " over the camera's bounds)");
+            EXPECT_FALSE(a.overlaps(swept, kSlack))
+                << "scene " << scene << ": object \"" << object->name() << "\" (tag " << object->tag() << ", "
+                << describe(a) << ") lies under the control " << control->object().name() << " (" << describe(swept)
+                << " over the camera's bounds)";
     }
-    if (kToMend.count(scene)) {
-        EXPECT_FALSE(faults.empty()) << "scene " << scene << " keeps its controls clear now: take it off kToMend";
-        return;
-    }
-    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneControlsTest, ::testing::ValuesIn(listedLevelScenes()), sceneTestName);

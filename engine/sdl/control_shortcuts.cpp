@@ -16,7 +16,7 @@ void ControlShortcuts::setHooks(PressHook press, ReleaseHook release) {
 }
 
 void ControlShortcuts::connect(UiSystem& ui) {
-    setHooks([&ui](std::string_view control, int id) { return ui.pressByName(control, id); },
+    setHooks([&ui](std::string_view control, int id) { return ui.pressUncoveredByName(control, id); },
              [&ui](int id) { ui.releasePointer(id); });
 }
 

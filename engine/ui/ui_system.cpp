@@ -334,6 +334,13 @@ bool UiSystem::pressByName(std::string_view name, int pointerId) {
     return true;
 }
 
+bool UiSystem::pressUncoveredByName(std::string_view name, int pointerId) {
+    Object* o = findControl(name);
+    if (!o || !uncovered(*o)) return false;
+    pressObject(*o, pointerId);
+    return true;
+}
+
 Object* UiSystem::findControl(std::string_view name) {
     refresh();
     return tree_.find(name);

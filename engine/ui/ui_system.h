@@ -28,8 +28,8 @@
 // Scripts and keyboard shortcuts hold a control with a pointer of their own
 // (a virtual pointer): it goes through the runtime's input like a finger at
 // the control's centre, so it is the primary pointer when no other pointer is
-// down, and it reaches the named control even when something covers it. Use
-// pointer ids that no device uses.
+// down, and a script's reaches the named control even when something covers it;
+// a shortcut's does not. Use pointer ids that no device uses.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +72,8 @@ public:
     void clickObject(Object& control, int pointerId);  // press and release
     // Holds the control called `name`; false (nothing pressed) when there is none.
     bool pressByName(std::string_view name, int pointerId);
+    // As pressByName, as a finger would: false also while something (a pop-up) covers it.
+    bool pressUncoveredByName(std::string_view name, int pointerId);
     // Releases a pointer held by a script or shortcut; false when it is not held.
     bool releasePointer(int pointerId);
 

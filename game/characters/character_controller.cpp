@@ -70,7 +70,8 @@ bool CharacterController<Derived>::hasInput() {
 template <class Derived>
 void CharacterController<Derived>::onFrame() {
     readHorizontalInput();
-    const bool jumpHeld = stateOf(btnW) == ButtonState::Held || input().key(Key::UpArrow);
+    const bool keys = !InputManager::popUpShown();
+    const bool jumpHeld = stateOf(btnW) == ButtonState::Held || (keys && input().key(Key::UpArrow));
     if (canJump && hasInput() && jumpHeld && jumped_) Jump();
     if (ground || (Derived::kRearmOnStill && verticalSpeed() == 0)) jumped_ = true;
     if (Animator* a = anim_.get()) a->setFloat(anim::kRbY, verticalSpeed());
@@ -90,11 +91,12 @@ void CharacterController<Derived>::readHorizontalInput() {
         return;
     }
     const Input& in = input();
-    if ((btnA && btnA->down()) || in.key(Key::LeftArrow)) {
+    const bool keys = !InputManager::popUpShown();
+    if ((btnA && btnA->down()) || (keys && in.key(Key::LeftArrow))) {
         move_ = {-1, 0};
         setRun(true);
         if (faceRight_) flip();
-    } else if ((btnD && btnD->down()) || in.key(Key::RightArrow)) {
+    } else if ((btnD && btnD->down()) || (keys && in.key(Key::RightArrow))) {
         move_ = {1, 0};
         setRun(true);
         if (!faceRight_) flip();

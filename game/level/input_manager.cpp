@@ -139,6 +139,14 @@ void InputManager::showMarkers() {
     show(arrowOf<IceController>(Pwater), !fire && !(door && door->iceOpenDoor));
 }
 
+bool InputManager::popUpShown() {
+    const InputManager* m = manager.get();
+    if (!m) return false;
+    for (const ObjectRef* pop : {&m->popPause, &m->popVic, &m->popGO, &m->popHS, &m->popRemoveAds, &m->popItemSkip})
+        if (active(*pop)) return true;
+    return false;
+}
+
 void InputManager::readSwap() {
     const ButtonState state = stateOf(btnSwap);
     if (state == ButtonState::Held && swap_ && active(Pwater) && active(Pfire)) {

@@ -67,6 +67,8 @@ public:
     Sequence victory();
 
     void onCreated() override { manager = this; }
+    // Whether one of the level's pop-ups is shown: the keyboard then steers no character.
+    static bool popUpShown();
     void onStart() override;
     void onFrame() override;
     void onDestroyed() override;

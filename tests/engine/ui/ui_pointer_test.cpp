@@ -143,8 +143,10 @@ TEST_F(UiPointerTest, PressedControlIsSelectedWhileHeld) {
 }
 
 TEST_F(UiPointerTest, VirtualPointerHoldsNamedControlAsPrimary) {
-    // A shade over the buttons: a named press still reaches the control.
+    // A shade over the buttons: a script's named press still reaches the control,
+    // a keyboard shortcut's (pressed as a finger would) does not.
     Object& shade = image("shade", canvas, {0, 500, 1280, 220});
+    EXPECT_FALSE(ui.pressUncoveredByName("left", 102));
     ASSERT_TRUE(ui.pressByName("left", 100));
     EXPECT_FALSE(ui.pressByName("nothing", 101));
     frame();
@@ -164,10 +166,15 @@ TEST_F(UiPointerTest, VirtualPointerHoldsNamedControlAsPrimary) {
 
     // Press, release and press again before a frame: each down finds its own control.
     shade.setActive(false);
+    EXPECT_TRUE(ui.pressUncoveredByName("left", 102));
+    frame();
+    EXPECT_TRUE(ui.releasePointer(102));
+    frame();
+    clicks.clear();
     ui.clickObject(right.object(), 100);
     ui.pressObject(jump.object(), 100);
     frame();
-    EXPECT_EQ(clicks, (Journal{"left", "right"}));
+    EXPECT_EQ(clicks, (Journal{"right"}));
     EXPECT_TRUE(jump.pressed());
     ui.releaseObject(jump.object(), 100);
     frame();

@@ -81,6 +81,26 @@ TEST_F(LevelControllerTest, EscapePausesUnlessAnotherPopUpIsUpAndNeverResumes) {
     EXPECT_EQ(runtime.time().timeScale(), 0);
 }
 
+// Keys held while the pause pop-up is up steer nobody: no jump waits for the resume.
+TEST_F(LevelControllerTest, TheKeyboardSteersNoCharacterUnderAPopUp) {
+    build();
+    InputManager::fire = true;
+    frames(30);
+    ASSERT_TRUE(fire->ground);
+    controller->btnPause();
+    keys().pressKey(Key::UpArrow);
+    keys().pressKey(Key::RightArrow);
+    frames(10);
+    keys().releaseKey(Key::UpArrow);
+    keys().releaseKey(Key::RightArrow);
+    frames(2);
+    const Vec3 before = fire->object().transform().position();
+    controller->btnResume();
+    frames(20);
+    EXPECT_NEAR(fire->object().transform().position().y, before.y, 0.05f) << "no jump after the resume";
+    EXPECT_NEAR(fire->object().transform().position().x, before.x, 0.05f);
+}
+
 TEST_F(LevelControllerTest, PauseButtonDoesNothingOverTheDeathAndVictoryPopUps) {
     build();
     for (ObjectRef InputManager::*popup : {&InputManager::popGO, &InputManager::popVic, &InputManager::popHS}) {

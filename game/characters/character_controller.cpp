@@ -70,8 +70,9 @@ bool CharacterController<Derived>::hasInput() {
 template <class Derived>
 void CharacterController<Derived>::onFrame() {
     readHorizontalInput();
-    const bool keys = !InputManager::popUpShown();
-    const bool jumpHeld = stateOf(btnW) == ButtonState::Held || (keys && input().key(Key::UpArrow));
+    // Under a level pop-up nothing steers a character: neither a key nor a control the pop-up leaves uncovered.
+    const bool jumpHeld =
+        !InputManager::popUpShown() && (stateOf(btnW) == ButtonState::Held || input().key(Key::UpArrow));
     if (canJump && hasInput() && jumpHeld && jumped_) Jump();
     if (ground || (Derived::kRearmOnStill && verticalSpeed() == 0)) jumped_ = true;
     if (Animator* a = anim_.get()) a->setFloat(anim::kRbY, verticalSpeed());
@@ -85,18 +86,17 @@ void CharacterController<Derived>::onFrame() {
 
 template <class Derived>
 void CharacterController<Derived>::readHorizontalInput() {
-    if (!canMove || !hasInput()) {
+    if (!canMove || !hasInput() || InputManager::popUpShown()) {
         move_ = {0, 0};
         setRun(false);
         return;
     }
     const Input& in = input();
-    const bool keys = !InputManager::popUpShown();
-    if ((btnA && btnA->down()) || (keys && in.key(Key::LeftArrow))) {
+    if ((btnA && btnA->down()) || in.key(Key::LeftArrow)) {
         move_ = {-1, 0};
         setRun(true);
         if (faceRight_) flip();
-    } else if ((btnD && btnD->down()) || (keys && in.key(Key::RightArrow))) {
+    } else if ((btnD && btnD->down()) || in.key(Key::RightArrow)) {
         move_ = {1, 0};
         setRun(true);
         if (!faceRight_) flip();

@@ -81,8 +81,8 @@ TEST_F(LevelControllerTest, EscapePausesUnlessAnotherPopUpIsUpAndNeverResumes) {
     EXPECT_EQ(runtime.time().timeScale(), 0);
 }
 
-// Keys held while the pause pop-up is up steer nobody: no jump waits for the resume.
-TEST_F(LevelControllerTest, TheKeyboardSteersNoCharacterUnderAPopUp) {
+// Keys and controls held while the pause pop-up is up steer nobody: no jump waits for the resume.
+TEST_F(LevelControllerTest, NothingSteersACharacterUnderAPopUp) {
     build();
     InputManager::fire = true;
     frames(30);
@@ -93,6 +93,11 @@ TEST_F(LevelControllerTest, TheKeyboardSteersNoCharacterUnderAPopUp) {
     frames(10);
     keys().releaseKey(Key::UpArrow);
     keys().releaseKey(Key::RightArrow);
+    auto& jump = button("btnW");
+    fire->btnW = &jump;
+    jump.PressDown();
+    frames(10);
+    jump.Release();
     frames(2);
     const Vec3 before = fire->object().transform().position();
     controller->btnResume();

@@ -60,6 +60,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-25", 0x66bfd0d57404c340ull},
     {"normal-28", 0x8634d5dc799f7b13ull},
     {"normal-29", 0x9f1398ee185a5595ull},
+    {"normal-30", 0xf4da2da2434f15b6ull},
 };
 
 class EndStateHashTest : public ContentLevelTest, public ::testing::WithParamInterface<std::string> {

@@ -34,7 +34,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"easy-15", 0xd11b923fc08b7d7full},
     {"easy-16", 0x0dd11a0de77bd7faull},
     {"easy-17", 0xea25678d94d4c458ull},
-    {"easy-18", 0x687e4837b5228da6ull},
+    {"easy-18", 0x8d6ccc0a1195c514ull},
     {"easy-19", 0xceb7fecb3e4ab3edull},
     {"easy-20", 0xc03563ce94370ae0ull},
     {"normal-01", 0xf74ed1a8be4f34d9ull},

@@ -43,6 +43,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-04", 0xf97f4239ef2dc8ffull},
     {"normal-05", 0x5cd57d01e1708ea3ull},
     {"normal-06", 0x7c6a5286d2907c21ull},
+    {"normal-07", 0x8e7a476080e3d844ull},
     {"normal-08", 0x531e11cc2acb6e4cull},
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-10", 0x331dbb93b91a08cbull},

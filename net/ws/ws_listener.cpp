@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -136,7 +137,7 @@ void WebSocketListener::send(ClientId client, std::uint8_t channel, std::span<co
     Outgoing& o = it->second;
     Bytes frame(LWS_PRE + 1 + bytes.size());
     frame[LWS_PRE] = channel;
-    std::memcpy(frame.data() + LWS_PRE + 1, bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), frame.begin() + LWS_PRE + 1);
     if (channel == kChannelState) {
         if (o.states.size() >= config_.maxQueuedStates) o.states.pop_front();  // the newest state matters
         o.states.push_back(std::move(frame));

@@ -162,7 +162,7 @@ private:
                     more = !outgoing_.empty();
                 }
                 Bytes buffer(LWS_PRE + frame.bytes.size());
-                std::memcpy(buffer.data() + LWS_PRE, frame.bytes.data(), frame.bytes.size());
+                std::copy(frame.bytes.begin(), frame.bytes.end(), buffer.begin() + LWS_PRE);
                 lws_write(wsi, buffer.data() + LWS_PRE, frame.bytes.size(), frame.binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT);
                 if (more) lws_callback_on_writable(wsi);
                 return 0;

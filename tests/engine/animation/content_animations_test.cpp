@@ -82,6 +82,13 @@ TEST_F(ShippedMachine, SnowThrowerThrowsOncePerCycle) {
     EXPECT_EQ(run(4, "pNemTuyet"), 2);
 }
 
+// The slow one throws 4.5 s into its 5 s loop, so a second thrower's round drifts against the first's.
+TEST_F(ShippedMachine, SlowSnowThrowerThrowsLateInItsLongerCycle) {
+    use("animations/snow_thrower_slow.json");
+    EXPECT_EQ(run(4.4f, "pNemTuyet"), 0);
+    EXPECT_EQ(run(5.6f, "pNemTuyet"), 2);
+}
+
 TEST_F(ShippedMachine, VanishingBoxVanishesOnItsFlagAndAsksToBeRemovedOnce) {
     use("animations/vanishing_box.json");
     EXPECT_EQ(run(1, "pDestroy"), 0);

@@ -6,6 +6,7 @@
 
 #include "app/server/journal_log.h"
 #include "app/version_flag.h"
+#include "net/redis/redis_directory.h"
 #include "net/server/server.h"
 #include "net/ws/ws_listener.h"
 
@@ -17,6 +18,15 @@ void logToSpdlog(ef::net::LogLevel level, std::string_view message) {
         case ef::net::LogLevel::Info: spdlog::info("{}", message); break;
         case ef::net::LogLevel::Debug: spdlog::debug("{}", message); break;
     }
+}
+
+bool validHostAndPort(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || text.size() > ef::net::kMaxAddressBytes) return false;
+    const std::string port = text.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int value = std::stoi(port);
+    return value >= 1 && value <= 65535;
 }
 
 }  // namespace
@@ -51,10 +61,34 @@ int main(int argc, char** argv) {
     app.add_option("--ws-cert", ws.certFile, "certificate (PEM) for wss");
     app.add_option("--ws-key", ws.keyFile, "private key (PEM) for wss");
     app.add_flag("--ws-allow-plain", ws.allowPlainRemote, "serve plain ws on an address other than loopback");
+    std::string clusterUrl;
+    ef::net::ClusterConfig cluster;
+    double ttlSeconds = std::chrono::duration<double>(cluster.ttl).count();
+    double seatSeconds = std::chrono::duration<double>(cluster.seatTtl).count();
+    auto* clusterOption = app.add_option("--cluster", clusterUrl,
+                                         "share one room directory in Redis with other server processes: redis://HOST:PORT");
+    app.add_option("--public-address", cluster.publicAddress, "HOST:PORT clients reach this process at (with --cluster)")
+        ->needs(clusterOption);
+    clusterOption->needs(app.get_option("--public-address"));
+    app.add_option("--cluster-ttl", ttlSeconds, "seconds a stopped process's rooms stay in the directory")
+        ->check(CLI::Range(0.3, 600.0))
+        ->needs(clusterOption);
+    app.add_option("--seat-ttl", seatSeconds, "seconds a client sent to another process has to claim its seat")
+        ->check(CLI::Range(0.1, 60.0))
+        ->needs(clusterOption);
     app.add_option("--log-level", logLevel, "error, info or debug")
         ->check(CLI::IsMember({"error", "info", "debug"}));
     app.add_option("--stats-interval", statsSeconds, "seconds between load lines (0: none)")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
+    ef::net::RedisAddress redis;
+    if (!clusterUrl.empty() && !ef::net::RedisAddress::parse(clusterUrl, redis)) {
+        spdlog::error("--cluster {}: expected redis://HOST:PORT", clusterUrl);
+        return 2;
+    }
+    if (!clusterUrl.empty() && !validHostAndPort(cluster.publicAddress)) {
+        spdlog::error("--public-address {}: expected HOST:PORT", cluster.publicAddress);
+        return 2;
+    }
     if (ef::app::stdoutIsJournal()) ef::app::useJournalLines();
     spdlog::info("emberfrost-server {}", ef::build::kVersion);
 
@@ -81,6 +115,15 @@ int main(int argc, char** argv) {
     if (wsPort >= 0) {
         ws.port = static_cast<std::uint16_t>(wsPort);
         listener = std::make_unique<ef::net::WebSocketListener>(ws, serverLog);
+    }
+    if (!clusterUrl.empty()) {
+        using Ms = std::chrono::milliseconds;
+        cluster.ttl = std::chrono::duration_cast<Ms>(std::chrono::duration<double>(ttlSeconds));
+        cluster.seatTtl = std::chrono::duration_cast<Ms>(std::chrono::duration<double>(seatSeconds));
+        cluster.refresh = std::min(cluster.refresh, cluster.ttl / 4);
+        config.cluster = std::make_shared<ef::net::Cluster>(
+            cluster, std::make_unique<ef::net::RedisDirectory>(redis), serverLog);
+        spdlog::info("room directory at {}", clusterUrl);
     }
     ef::net::Server server(config, std::move(listener));
     if (!server.start()) return 1;

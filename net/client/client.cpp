@@ -330,7 +330,7 @@ void Client::service() {
         inbound_.pop_front();
         switch (in.kind) {
             case Inbound::Kind::Connected:
-                if (state_ != ClientState::Reconnecting) state_ = ClientState::Handshaking;
+                if (state_ != ClientState::Reconnecting && !redirecting_) state_ = ClientState::Handshaking;
                 send(msg::Hello{kProtocolVersion, settings_.appId, gameVersion_, nickname_, keys_->publicKey()});
                 break;
             case Inbound::Kind::Message: process(in.message); break;
@@ -343,8 +343,14 @@ void Client::service() {
 }
 
 void Client::pollTransport() {
-    if (!transport_) return;
     std::vector<TransportEvent> events;
+    if (leaving_) {
+        leaving_->poll(events);
+        for (const TransportEvent& e : events)
+            if (e.kind == TransportEvent::Kind::Disconnected) leaving_.reset();
+        events.clear();
+    }
+    if (!transport_) return;
     transport_->poll(events);
     for (TransportEvent& e : events) {
         switch (e.kind) {
@@ -407,6 +413,7 @@ void Client::process(const ServerMessage& message) {
             else if constexpr (std::is_same_v<M, msg::RoomJoined>) onRoomJoined(m);
             else if constexpr (std::is_same_v<M, msg::RoomLeft>) onRoomLeft();
             else if constexpr (std::is_same_v<M, msg::SeatToken>) onSeatToken(m);
+            else if constexpr (std::is_same_v<M, msg::Redirect>) onRedirect(m);
             else if constexpr (std::is_same_v<M, msg::Closing>) {
                 closeCode_ = m.code;
                 closeMessage_ = m.message;
@@ -432,6 +439,11 @@ void Client::onWelcome() {
         send(msg::Resume{seatToken_});
         return;
     }
+    if (redirecting_) {
+        if (!localProperties_.empty()) send(msg::SetParticipantProperties{localProperties_});
+        send(msg::ClaimSeat{redirectToken_});
+        return;
+    }
     if (state_ != ClientState::Handshaking) return;
     state_ = ClientState::Connected;
     log_.info("connected to the server");
@@ -443,13 +455,17 @@ void Client::onWelcome() {
 void Client::onFailure(const msg::Failure& m) {
     log_.info("request refused: ", errorName(m.code), ": ", m.message);
     bool joining = state_ == ClientState::Joining;
-    if (m.op == clientOp<msg::CreateRoom>() && joining) {
+    // A seat that could not be claimed fails the request that was sent on.
+    const bool redirected = joining && redirecting_;
+    const std::int32_t op = redirected && m.op == clientOp<msg::ClaimSeat>() ? redirectOp_ : m.op;
+    if (redirected) redirecting_ = false;
+    if (op == clientOp<msg::CreateRoom>() && joining) {
         state_ = ClientState::Connected;
         notify([&](ClientListener& l) { l.onCreateRoomFailed(m.code, m.message); });
-    } else if (m.op == clientOp<msg::JoinRoom>() && joining) {
+    } else if (op == clientOp<msg::JoinRoom>() && joining) {
         state_ = ClientState::Connected;
         notify([&](ClientListener& l) { l.onJoinRoomFailed(m.code, m.message); });
-    } else if (m.op == clientOp<msg::JoinRandom>() && joining) {
+    } else if (op == clientOp<msg::JoinRandom>() && joining) {
         state_ = ClientState::Connected;
         notify([&](ClientListener& l) { l.onJoinRandomFailed(m.code, m.message); });
     } else if (m.op == clientOp<msg::JoinLobby>()) {
@@ -461,6 +477,8 @@ void Client::onFailure(const msg::Failure& m) {
     } else if (m.op == clientOp<msg::Resume>() && state_ == ClientState::Reconnecting) {
         finishDisconnect(true, m.code, m.message);
     }
+    // The lobby was left with the process the request was sent on from.
+    if (redirected && autoJoinLobby_ && state_ == ClientState::Connected) joinLobby();
 }
 
 void Client::onRoomList(const msg::RoomList& m) {
@@ -488,6 +506,7 @@ void Client::onRoomJoined(const msg::RoomJoined& m) {
     if (state_ == ClientState::Reconnecting) return onResumed(m);
     if (state_ != ClientState::Joining) return;
     state_ = ClientState::InRoom;
+    redirecting_ = false;
     inLobby_ = false;
     roomList_.clear();
     room_ = {m.name, m.open, m.visible, m.maxPlayers, m.properties};
@@ -618,6 +637,7 @@ void Client::finishDisconnect(bool wasInRoom, ErrorCode cause, std::string messa
     seal_.reset();
     keys_.reset();
     seatToken_.clear();
+    redirecting_ = false;
     log_.info("disconnected: ", message);
     if (wasInRoom) notify([](ClientListener& l) { l.onLeftRoom(); });
     notify([&](ClientListener& l) { l.onDisconnected(cause, message); });
@@ -707,6 +727,39 @@ void Client::onResumed(const msg::RoomJoined& m) {
     for (const auto& entry : before) notify([&](ClientListener& l) { l.onParticipantLeft(*entry.second); });
     notify([](ClientListener& l) { l.onReconnected(); });
     syncSceneFromRoom();
+}
+
+// ---- following a room to another server process ----
+
+// The connection moves: the seat set aside there is claimed after the handshake.
+void Client::onRedirect(const msg::Redirect& m) {
+    if (state_ != ClientState::Joining || redirecting_) return;
+    ClientSettings there = settings_;
+    auto transport = std::make_unique<ClientTransport>(log_);
+    if (m.address.find(':') == std::string::npos || !ClientSettings::parseAddress(m.address, there) ||
+        !transport->start(there.host, there.port, settings_.timeoutMs)) {
+        log_.error("cannot follow the room to ", m.address);
+        return onFailure(msg::Failure{m.op, ErrorCode::RoomNotFound, "the room's server cannot be reached"});
+    }
+    log_.info("the room is on ", m.address, ": connecting there");
+    flushOutgoing(Clock::time_point::max());
+    transport_->disconnect();
+    leaving_ = std::move(transport_);
+    transport_ = std::move(transport);
+    settings_.host = there.host;
+    settings_.port = there.port;
+    keys_.emplace();
+    seal_.reset();
+    inbound_.clear();
+    outgoing_.clear();
+    closeCode_ = ErrorCode::None;
+    closeMessage_.clear();
+    inLobby_ = false;
+    lobbyRequested_ = false;
+    roomList_.clear();
+    redirecting_ = true;
+    redirectOp_ = m.op;
+    redirectToken_ = m.token;
 }
 
 // ---- sending ----

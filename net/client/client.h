@@ -173,6 +173,7 @@ private:
     void attemptReconnect(Clock::time_point now);
     void retryReconnect();
     void onResumed(const msg::RoomJoined& m);
+    void onRedirect(const msg::Redirect& m);
 
     bool send(const ClientMessage& message, std::uint8_t channel = kChannelReliable);
     void flushOutgoing(Clock::time_point now);
@@ -209,6 +210,11 @@ private:
     std::string seatToken_;
     Clock::duration seatKeep_{};
     Clock::time_point reconnectUntil_{};
+    // Following a room request to the server process that holds the room.
+    bool redirecting_ = false;
+    std::int32_t redirectOp_ = 0;  // the request sent on
+    std::string redirectToken_;
+    std::unique_ptr<ClientTransport> leaving_;  // the connection left behind, closing
     Clock::time_point nextAttempt_{};
     int attempts_ = 0;
 

@@ -30,6 +30,7 @@ const char* errorName(ErrorCode code) {
         case ErrorCode::TooManyConnections: return "too many connections";
         case ErrorCode::HandshakeTimeout: return "handshake timeout";
         case ErrorCode::SeatReleased: return "seat released";
+        case ErrorCode::DirectoryUnavailable: return "room directory unavailable";
     }
     return "unknown";
 }

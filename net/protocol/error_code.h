@@ -31,9 +31,10 @@ enum class ErrorCode : std::uint8_t {
     NameTaken = 22,          // another member of the room has this nickname
     TooManyConnections = 23, // the address holds as many connections as it may
     HandshakeTimeout = 24,   // no hello in time
-    SeatReleased = 25,       // a resume came too late, or with an unknown token
+    SeatReleased = 25,       // a resume or a seat claim came too late, or with an unknown token
+    DirectoryUnavailable = 26,  // the room directory the server processes share cannot be reached
 };
-inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::SeatReleased);
+inline constexpr std::uint8_t kMaxErrorCode = static_cast<std::uint8_t>(ErrorCode::DirectoryUnavailable);
 
 const char* errorName(ErrorCode code);
 

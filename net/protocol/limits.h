@@ -8,8 +8,9 @@ namespace ef::net {
 
 // Raised whenever the wire changes: 2 sends every float as a float 32 and
 // numbers every message explicitly; 3 seals everything after the hello; 4 resumes
-// the seat of a lost connection.
-inline constexpr std::uint32_t kProtocolVersion = 4;
+// the seat of a lost connection; 5 sends a client to the server process that
+// holds its room.
+inline constexpr std::uint32_t kProtocolVersion = 5;
 inline constexpr std::uint16_t kDefaultPort = 47320;
 // Either side counts a connection lost after this long without an answer.
 inline constexpr int kLinkTimeoutMs = 5000;
@@ -43,6 +44,7 @@ inline constexpr std::size_t kMaxTemplatePathBytes = 128;
 inline constexpr std::size_t kMaxPropertyKeyBytes = 32;
 inline constexpr std::size_t kMaxMessageTextBytes = 256;  // failure and disconnect reasons
 inline constexpr std::size_t kSeatTokenBytes = 32;       // hexadecimal digits of a seat token
+inline constexpr std::size_t kMaxAddressBytes = 260;     // "host:port" of a server process
 
 // Counts.
 inline constexpr std::size_t kMaxCallArgs = 16;

@@ -225,6 +225,14 @@ struct Resume {
     template <class V> void visit(V& v) { v.text(token, kSeatTokenBytes); }
 };
 
+// Takes the seat another server process set aside for this client, right
+// after the handshake on the process it was sent to.
+struct ClaimSeat {
+    static constexpr std::uint8_t kOp = 15;
+    std::string token;
+    template <class V> void visit(V& v) { v.text(token, kSeatTokenBytes); }
+};
+
 // ---- server to client ----
 
 struct Welcome {
@@ -420,6 +428,21 @@ struct ParticipantBack {
     template <class V> void visit(V& v) { v.integer(number, kParticipantNumbers); }
 };
 
+// The room asked for (`op`: join by name, join random or create) is on the
+// process at `address`: connect there and claim seat `token`, good once and
+// for a few seconds.
+struct Redirect {
+    static constexpr std::uint8_t kOp = 20;
+    std::int32_t op = 0;
+    std::string address;
+    std::string token;
+    template <class V> void visit(V& v) {
+        v.integer(op, IntRange{0, 255});
+        v.text(address, kMaxAddressBytes);
+        v.text(token, kSeatTokenBytes);
+    }
+};
+
 }  // namespace msg
 
 // The order of the alternatives means nothing on the wire: each message
@@ -427,13 +450,13 @@ struct ParticipantBack {
 using ClientMessage =
     std::variant<msg::Hello, msg::SetNickname, msg::JoinLobby, msg::CreateRoom, msg::JoinRoom, msg::JoinRandom,
                  msg::LeaveRoom, msg::UpdateRoom, msg::SetParticipantProperties, msg::CallRequest, msg::StateRequest,
-                 msg::CreateRequest, msg::DestroyRequest, msg::Resume>;
+                 msg::CreateRequest, msg::DestroyRequest, msg::Resume, msg::ClaimSeat>;
 
 using ServerMessage =
     std::variant<msg::Welcome, msg::Failure, msg::LobbyJoined, msg::RoomList, msg::RoomJoined, msg::RoomLeft,
                  msg::ParticipantEntered, msg::ParticipantLeft, msg::MasterChanged, msg::RoomUpdated,
                  msg::ParticipantUpdated, msg::CallEvent, msg::StateEvent, msg::Created, msg::Destroyed,
-                 msg::Closing, msg::SeatToken, msg::ParticipantAway, msg::ParticipantBack>;
+                 msg::Closing, msg::SeatToken, msg::ParticipantAway, msg::ParticipantBack, msg::Redirect>;
 
 template <class Variant> struct OperationsOf;
 template <class... M> struct OperationsOf<std::variant<M...>> {

@@ -32,6 +32,22 @@ void secureRandom(std::span<std::uint8_t> out) {
     randombytes_buf(out.data(), out.size());
 }
 
+std::string hexText(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+std::string secureToken() {
+    std::array<std::uint8_t, kSeatTokenBytes / 2> bits;
+    secureRandom(bits);
+    return hexText(bits);
+}
+
 KeyPair::KeyPair() {
     ensureSodium();
     crypto_kx_keypair(public_.data(), secret_.data());

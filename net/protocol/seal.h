@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "net/protocol/limits.h"
@@ -21,6 +22,10 @@ using PublicKey = std::array<std::uint8_t, 32>;
 
 // Bytes from the operating system's secure random source (for secrets such as seat tokens).
 void secureRandom(std::span<std::uint8_t> out);
+// Lower-case hexadecimal digits, two for each byte.
+std::string hexText(std::span<const std::uint8_t> bytes);
+// kSeatTokenBytes hexadecimal digits from that source: 128 bits nobody guesses from others seen.
+std::string secureToken();
 
 // A fresh X25519 key pair.
 class KeyPair {

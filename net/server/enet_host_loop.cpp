@@ -18,7 +18,7 @@ ClientId idOf(const ENetPeer* peer) { return static_cast<ClientId>(reinterpret_c
 }  // namespace
 
 EnetHostLoop::EnetHostLoop(const ServerConfig& config, const Logger& log, Listener* listener)
-    : config_(config), log_(log), service_(config.service, *this, log), listener_(listener) {}
+    : config_(config), log_(log), service_(config.service, *this, log, config.cluster.get()), listener_(listener) {}
 
 EnetHostLoop::~EnetHostLoop() {
     if (host_) enet_host_destroy(host_);

@@ -28,6 +28,8 @@ struct RoomService::Connection {
     std::int32_t number = 0;
     std::string token;  // resumes the seat in `room` once the connection is lost
     bool inLobby = false;
+    bool asking = false;        // a question about its room request is with the cluster
+    bool randomNameClash = false;  // its join random met only rooms with its nickname here
     RateLimiter messages;
     RateLimiter bytes;
 };
@@ -63,10 +65,18 @@ bool carried(const Properties& properties) {
     return std::all_of(properties.begin(), properties.end(), [](const auto& kv) { return roundTrips(kv.second); });
 }
 
+// The options of an encoded CreateRoom (a create placed through the cluster).
+std::optional<RoomOptions> createOptions(std::span<const std::uint8_t> bytes) {
+    ClientMessage message;
+    if (!decode(bytes, message)) return std::nullopt;
+    const auto* create = std::get_if<msg::CreateRoom>(&message);
+    return create ? std::optional<RoomOptions>(create->options) : std::nullopt;
+}
+
 }  // namespace
 
-RoomService::RoomService(ServiceConfig config, Outbox& outbox, const Logger& log)
-    : config_(std::move(config)), outbox_(outbox), log_(log), random_(std::random_device{}()) {}
+RoomService::RoomService(ServiceConfig config, Outbox& outbox, const Logger& log, Cluster* cluster)
+    : config_(std::move(config)), outbox_(outbox), log_(log), random_(std::random_device{}()), cluster_(cluster) {}
 
 RoomService::~RoomService() = default;
 
@@ -178,6 +188,7 @@ void RoomService::handle(Connection& s, ClientMessage& message) {
             else if constexpr (std::is_same_v<M, msg::StateRequest>) onState(s, m);
             else if constexpr (std::is_same_v<M, msg::CreateRequest>) onCreate(s, m);
             else if constexpr (std::is_same_v<M, msg::Resume>) onResume(s, m);
+            else if constexpr (std::is_same_v<M, msg::ClaimSeat>) onClaimSeat(s, m);
             else onDestroy(s, m);
         },
         message);
@@ -245,8 +256,10 @@ void RoomService::onJoinLobby(Connection& s) {
     sendTo(s.id, msg::LobbyJoined{});
     std::set<std::string> all;
     for (const auto& [name, room] : p.rooms) all.insert(name);
+    if (auto other = otherRooms_.find(s.partition); other != otherRooms_.end())
+        for (const auto& [name, room] : other->second) all.insert(name);
     ClientId one[] = {s.id};
-    sendRoomList(one, p, true, all);
+    sendRoomList(one, s.partition, true, all);
 }
 
 // ---- rooms ----
@@ -258,13 +271,34 @@ void RoomService::onCreateRoom(Connection& s, const msg::CreateRoom& m) {
     if (std::string why = roomPropertyRefusal(m.options.properties, true); !why.empty())
         return fail(s, kOp, ErrorCode::NotAllowed, why);
     if (!carried(m.options.properties)) return fail(s, kOp, ErrorCode::InvalidValue, "a property value does not round-trip");
+    if (s.asking) return fail(s, kOp, ErrorCode::NotReady, "a room request is on its way");
+    std::string name = m.name.empty() ? uniqueRoomName(partitionOf(s)) : m.name;
+    if (!cluster_) return createRoom(s, name, m.options);
+    if (!roomFits(s, name)) return;
+    Bytes create;
+    encode(ClientMessage{msg::CreateRoom{name, m.options}}, create);
+    ask(s, {ClusterQuestion::Kind::PlaceCreate, s.id, s.partition, name, std::move(create), {}});
+}
+
+bool RoomService::roomFits(Connection& s, const std::string& name) {
+    constexpr std::int32_t kOp = op<msg::CreateRoom>();
     Partition& p = partitionOf(s);
-    if (p.rooms.size() >= config_.maxRoomsPerPartition) return fail(s, kOp, ErrorCode::TooManyRooms, "too many rooms");
-    std::string name = m.name.empty() ? uniqueRoomName(p) : m.name;
+    if (p.rooms.size() >= config_.maxRoomsPerPartition) {
+        fail(s, kOp, ErrorCode::TooManyRooms, "too many rooms");
+        return false;
+    }
+    if (auto it = p.roomKeys.find(nameKey(name)); it != p.roomKeys.end()) {
+        fail(s, kOp, ErrorCode::RoomExists, "a room named " + it->second + " exists");
+        return false;
+    }
+    return true;
+}
+
+void RoomService::createRoom(Connection& s, const std::string& name, const RoomOptions& requested) {
+    if (!roomFits(s, name)) return;
+    Partition& p = partitionOf(s);
     std::string key = nameKey(name);
-    if (auto it = p.roomKeys.find(key); it != p.roomKeys.end())
-        return fail(s, kOp, ErrorCode::RoomExists, "a room named " + it->second + " exists");
-    RoomOptions options = m.options;
+    RoomOptions options = requested;
     std::erase_if(options.properties, [](const auto& kv) { return std::holds_alternative<std::monostate>(kv.second); });
     auto room = std::make_unique<Room>(name, options);
     Room& r = *room;
@@ -277,21 +311,26 @@ void RoomService::onCreateRoom(Connection& s, const msg::CreateRoom& m) {
 
 void RoomService::onJoinRoom(Connection& s, const msg::JoinRoom& m) {
     constexpr std::int32_t kOp = op<msg::JoinRoom>();
-    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    if (s.room || s.asking) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
     auto key = p.roomKeys.find(nameKey(m.name));
-    if (key == p.roomKeys.end()) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + m.name);
-    Room& r = *p.rooms.at(key->second);
-    if (!r.open()) return fail(s, kOp, ErrorCode::RoomClosed, "room " + m.name + " is closed");
-    if (r.full() || r.numbersExhausted()) return fail(s, kOp, ErrorCode::RoomFull, "room " + m.name + " is full");
+    if (key != p.roomKeys.end()) return joinRoom(s, *p.rooms.at(key->second), kOp);
+    if (!cluster_) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + m.name);
+    ask(s, {ClusterQuestion::Kind::FindRoom, s.id, s.partition, m.name, {}, {}});
+}
+
+void RoomService::joinRoom(Connection& s, Room& r, std::int32_t kOp) {
+    const std::string& name = r.name();
+    if (!r.open()) return fail(s, kOp, ErrorCode::RoomClosed, "room " + name + " is closed");
+    if (r.full() || r.numbersExhausted()) return fail(s, kOp, ErrorCode::RoomFull, "room " + name + " is full");
     if (nicknameTaken(r, s.nicknameKey, s.id))
-        return fail(s, kOp, ErrorCode::NameTaken, "a member of " + m.name + " is called " + s.nickname);
+        return fail(s, kOp, ErrorCode::NameTaken, "a member of " + name + " is called " + s.nickname);
     enterRoom(s, r, false);
 }
 
 void RoomService::onJoinRandom(Connection& s) {
     constexpr std::int32_t kOp = op<msg::JoinRandom>();
-    if (s.room) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    if (s.room || s.asking) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
     Partition& p = partitionOf(s);
     bool nameClash = false;
     for (const auto& [name, room] : p.rooms) {
@@ -301,6 +340,10 @@ void RoomService::onJoinRandom(Connection& s) {
     }
     // Rooms with space whose members share the nickname are not "no room": a
     // quick match draws another name instead of creating a room of its own.
+    if (cluster_) {
+        s.randomNameClash = nameClash;
+        return ask(s, {ClusterQuestion::Kind::FindRandom, s.id, s.partition, {}, {}, {}});
+    }
     if (nameClash) return fail(s, kOp, ErrorCode::NameTaken, "every open room has a member called " + s.nickname);
     fail(s, kOp, ErrorCode::NoMatchFound, "no open room");
 }
@@ -328,16 +371,8 @@ ParticipantInfo RoomService::memberInfo(const Room& room, const Member& m) const
     return {m.number, {}, {}};
 }
 
-// 128 bits from the secure source: a token must not be guessed from others seen.
 void RoomService::issueToken(Connection& s) {
-    std::array<std::uint8_t, kSeatTokenBytes / 2> bits;
-    secureRandom(bits);
-    s.token.clear();
-    for (std::uint8_t b : bits) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", b);
-        s.token += two;
-    }
+    s.token = secureToken();
     const auto keep = std::chrono::duration_cast<std::chrono::milliseconds>(config_.seatKeep).count();
     sendTo(s.id, msg::SeatToken{s.token, static_cast<std::int32_t>(keep)});
 }
@@ -587,8 +622,15 @@ void RoomService::sendTo(ClientId to, const ServerMessage& message) {
     sendTo(one, kChannelReliable, message);
 }
 
-void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool reset,
+void RoomService::sendRoomList(std::span<const ClientId> to, const std::string& key, bool reset,
                                const std::set<std::string>& names) {
+    const Partition& p = *partitions_.at(key);
+    const auto other = otherRooms_.find(key);
+    auto elsewhere = [&](const std::string& name) -> const RoomInfo* {
+        if (other == otherRooms_.end()) return nullptr;
+        auto it = other->second.find(name);
+        return it == other->second.end() ? nullptr : &it->second;
+    };
     std::vector<msg::RoomList> parts(1);
     parts.back().reset = reset;
     auto room = [&]() -> msg::RoomList& {
@@ -599,8 +641,11 @@ void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool 
     };
     for (const std::string& name : names) {
         auto it = p.rooms.find(name);
+        const RoomInfo* far = it == p.rooms.end() ? elsewhere(name) : nullptr;
         if (it != p.rooms.end() && it->second->visible())
             room().rooms.push_back(it->second->info());
+        else if (far && far->visible)
+            room().rooms.push_back(*far);
         else if (!reset)
             room().removed.push_back(name);
     }
@@ -613,16 +658,122 @@ void RoomService::sendRoomList(std::span<const ClientId> to, Partition& p, bool 
 void RoomService::flush(Clock::time_point now) {
     closeSlowHandshakes(now);
     releaseExpiredSeats(now);
+    if (cluster_) syncCluster(now);
     std::erase_if(backoffUntil_, [&](const auto& entry) { return entry.second <= now; });
     for (auto& [key, p] : partitions_) {
         if (p->changed.empty() || now - p->lastList < config_.roomListInterval) continue;
         p->lastList = now;
         if (!p->lobby.empty()) {
             std::vector<ClientId> to(p->lobby.begin(), p->lobby.end());
-            sendRoomList(to, *p, false, p->changed);
+            sendRoomList(to, key, false, p->changed);
         }
         p->changed.clear();
     }
+}
+
+// ---- the cluster ----
+
+void RoomService::ask(Connection& s, ClusterQuestion question) {
+    s.asking = true;
+    cluster_->ask(std::move(question));
+}
+
+void RoomService::onClaimSeat(Connection& s, const msg::ClaimSeat& m) {
+    constexpr std::int32_t kOp = op<msg::ClaimSeat>();
+    if (s.room || s.asking) return fail(s, kOp, ErrorCode::NotReady, "already in a room");
+    if (!cluster_) return fail(s, kOp, ErrorCode::SeatReleased, "no seat for this token");
+    ask(s, {ClusterQuestion::Kind::TakeSeat, s.id, s.partition, {}, {}, m.token});
+}
+
+// Only a seat set aside for this process, this game and a room that still
+// takes the client is taken.
+void RoomService::claimed(Connection& s, const DirectorySeat& seat) {
+    constexpr std::int32_t kOp = op<msg::ClaimSeat>();
+    if (seat.process != cluster_->processId() || seat.partition != s.partition)
+        return fail(s, kOp, ErrorCode::SeatReleased, "no seat for this token");
+    if (!seat.create.empty()) {
+        std::optional<RoomOptions> options = createOptions(seat.create);
+        if (!options) return fail(s, kOp, ErrorCode::SeatReleased, "an unreadable seat");
+        return createRoom(s, seat.room, *options);
+    }
+    Partition& p = partitionOf(s);
+    auto key = p.roomKeys.find(nameKey(seat.room));
+    if (key == p.roomKeys.end()) return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + seat.room);
+    joinRoom(s, *p.rooms.at(key->second), kOp);
+}
+
+void RoomService::answered(ClusterAnswer& a) {
+    using Kind = ClusterQuestion::Kind;
+    using Outcome = ClusterAnswer::Outcome;
+    auto it = connections_.find(a.question.client);
+    if (it == connections_.end() || it->second->closing) return;
+    Connection& s = *it->second;
+    s.asking = false;
+    if (s.room) return;
+    const ClusterQuestion& q = a.question;
+    const std::int32_t kOp = q.kind == Kind::PlaceCreate ? op<msg::CreateRoom>()
+                             : q.kind == Kind::FindRoom  ? op<msg::JoinRoom>()
+                             : q.kind == Kind::FindRandom ? op<msg::JoinRandom>()
+                                                          : op<msg::ClaimSeat>();
+    switch (a.outcome) {
+        case Outcome::Redirect:
+            log_.info("client ", s.id, " sent to ", a.address, " for request ", kOp);
+            return sendTo(s.id, msg::Redirect{kOp, a.address, a.token});
+        case Outcome::Unreachable:
+            return fail(s, kOp, ErrorCode::DirectoryUnavailable, "the room directory cannot be reached; try again later");
+        case Outcome::NameTaken: return fail(s, kOp, ErrorCode::RoomExists, "a room named " + q.room + " exists");
+        case Outcome::RoomClosed: return fail(s, kOp, ErrorCode::RoomClosed, "room " + q.room + " is closed");
+        case Outcome::RoomFull: return fail(s, kOp, ErrorCode::RoomFull, "room " + q.room + " is full");
+        case Outcome::Here:
+            if (q.kind == Kind::TakeSeat) return claimed(s, *a.seat);
+            return createRoom(s, q.room, createOptions(q.create).value_or(RoomOptions{}));
+        case Outcome::None: break;
+    }
+    switch (q.kind) {
+        case Kind::FindRoom: return fail(s, kOp, ErrorCode::RoomNotFound, "no room named " + q.room);
+        case Kind::FindRandom:
+            if (s.randomNameClash)
+                return fail(s, kOp, ErrorCode::NameTaken, "every open room has a member called " + s.nickname);
+            return fail(s, kOp, ErrorCode::NoMatchFound, "no open room");
+        default: return fail(s, kOp, ErrorCode::SeatReleased, "no seat for this token");
+    }
+}
+
+// Answers, the other processes' rooms for the lobbies, and this process's rooms for the directory.
+void RoomService::syncCluster(Clock::time_point now) {
+    cluster_->take(answers_);
+    for (ClusterAnswer& a : answers_) answered(a);
+    answers_.clear();
+    std::vector<DirectoryRoom> others;
+    if (cluster_->otherRooms(others, otherRoomsVersion_)) takeOtherRooms(others);
+    if (now - lastPublish_ < Cluster::kPublishGap) return;
+    lastPublish_ = now;
+    std::vector<DirectoryRoom> mine;
+    for (const auto& [key, p] : partitions_)
+        for (const auto& [name, room] : p->rooms) mine.push_back({key, room->info(), cluster_->processId()});
+    cluster_->publish(static_cast<std::int64_t>(connections_.size()), std::move(mine));
+}
+
+void RoomService::takeOtherRooms(const std::vector<DirectoryRoom>& rooms) {
+    std::map<std::string, std::map<std::string, RoomInfo>> next;
+    for (const DirectoryRoom& r : rooms) next[r.partition][r.info.name] = r.info;
+    using Rooms = std::map<std::string, std::map<std::string, RoomInfo>>;
+    const std::map<std::string, RoomInfo> none;
+    // Marks for the lobby every room of `from` that `against` lacks or has otherwise.
+    auto announce = [&](const Rooms& from, const Rooms& against) {
+        for (const auto& [key, list] : from) {
+            auto p = partitions_.find(key);
+            if (p == partitions_.end()) continue;
+            auto other = against.find(key);
+            const auto& those = other == against.end() ? none : other->second;
+            for (const auto& [name, info] : list)
+                if (auto same = those.find(name); same == those.end() || !(same->second == info))
+                    p->second->changed.insert(name);
+        }
+    };
+    announce(next, otherRooms_);
+    announce(otherRooms_, next);
+    otherRooms_ = std::move(next);
 }
 
 std::string RoomService::uniqueRoomName(const Partition& p) {

@@ -15,6 +15,7 @@
 
 #include "net/protocol/codec.h"
 #include "net/protocol/log.h"
+#include "net/server/cluster.h"
 #include "net/server/outbox.h"
 #include "net/server/rate_limiter.h"
 #include "net/server/room.h"
@@ -49,7 +50,8 @@ class RoomService {
 public:
     using Clock = std::chrono::steady_clock;
 
-    RoomService(ServiceConfig config, Outbox& outbox, const Logger& log);
+    // `cluster`: the directory shared with other processes; null: this process alone.
+    RoomService(ServiceConfig config, Outbox& outbox, const Logger& log, Cluster* cluster = nullptr);
     ~RoomService();
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
@@ -83,6 +85,16 @@ private:
     void onCreateRoom(Connection& s, const msg::CreateRoom& m);
     void onJoinRoom(Connection& s, const msg::JoinRoom& m);
     void onJoinRandom(Connection& s);
+    void onClaimSeat(Connection& s, const msg::ClaimSeat& m);
+    // Refuses (and says so) a room that does not fit this partition; true when it fits.
+    bool roomFits(Connection& s, const std::string& name);
+    void createRoom(Connection& s, const std::string& name, const RoomOptions& options);
+    void joinRoom(Connection& s, Room& room, std::int32_t op);
+    void ask(Connection& s, ClusterQuestion question);
+    void answered(ClusterAnswer& answer);
+    void claimed(Connection& s, const DirectorySeat& seat);
+    void syncCluster(Clock::time_point now);
+    void takeOtherRooms(const std::vector<DirectoryRoom>& rooms);
     void onLeaveRoom(Connection& s);
     void onUpdateRoom(Connection& s, const msg::UpdateRoom& m);
     void onSetParticipantProperties(Connection& s, const msg::SetParticipantProperties& m);
@@ -114,7 +126,7 @@ private:
     std::span<const ClientId> recipient(const Member* member);
     void sendTo(std::span<const ClientId> to, std::uint8_t channel, const ServerMessage& message);
     void sendTo(ClientId to, const ServerMessage& message);
-    void sendRoomList(std::span<const ClientId> to, Partition& p, bool reset, const std::set<std::string>& names);
+    void sendRoomList(std::span<const ClientId> to, const std::string& key, bool reset, const std::set<std::string>& names);
     std::string uniqueRoomName(const Partition& p);
 
     ServiceConfig config_;
@@ -129,6 +141,12 @@ private:
     std::mt19937_64 random_;
     Bytes scratch_;
     std::vector<ClientId> recipients_;  // reused by every relayed message
+    Cluster* cluster_;
+    std::vector<ClusterAnswer> answers_;
+    // Rooms of the other processes: partition -> name -> room.
+    std::map<std::string, std::map<std::string, RoomInfo>> otherRooms_;
+    std::uint64_t otherRoomsVersion_ = 0;
+    Clock::time_point lastPublish_{};
     std::uint64_t messagesIn_ = 0;
     std::uint64_t messagesOut_ = 0;
 };

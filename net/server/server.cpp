@@ -21,6 +21,7 @@ bool Server::start() {
         return false;
     }
     if (listener_) listener_->start();
+    if (config_.cluster) config_.cluster->start();
     stop_ = false;
     thread_ = std::thread([this] { loop_->run(stop_); });
     return true;
@@ -31,6 +32,7 @@ void Server::stop() {
     stop_ = true;
     thread_.join();
     if (listener_) listener_->stop(kListenerGraceMs);
+    if (config_.cluster) config_.cluster->stop();
     loop_.reset();
 }
 

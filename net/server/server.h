@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "net/protocol/log.h"
+#include "net/server/cluster.h"
 #include "net/server/listener.h"
 #include "net/server/room_service.h"
 
@@ -26,6 +27,9 @@ struct ServerConfig {
     LogSink log;  // empty: stderr
     LogLevel logLevel = LogLevel::Info;
     std::chrono::seconds statsInterval{10};  // 0: no periodic line
+    // The room directory shared with other processes, started and stopped with
+    // the server; null: this process serves alone.
+    std::shared_ptr<Cluster> cluster;
 };
 
 struct ServerStats {

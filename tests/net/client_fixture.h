@@ -80,6 +80,18 @@ struct Peer {
     }
 };
 
+// Services every peer until `done` holds; false after `limit`.
+inline bool pumpPeers(const std::vector<std::unique_ptr<Peer>>& peers, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        for (auto& p : peers) p->client.service();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 class ClientFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -100,13 +112,7 @@ protected:
 
     // Services every client until `done` holds; false after five seconds.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            for (auto& p : peers) p->client.service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return pumpPeers(peers, done, limit);
     }
     // Services every client for a while (to show that something does not arrive).
     void settle(std::chrono::milliseconds time = std::chrono::milliseconds(150)) {

@@ -32,7 +32,7 @@ TEST(Messages, OperationNumbersArePermanent) {
         {msg::CreateRoom::kOp, 4},   {msg::JoinRoom::kOp, 5},     {msg::JoinRandom::kOp, 6},
         {msg::LeaveRoom::kOp, 7},    {msg::UpdateRoom::kOp, 8},   {msg::SetParticipantProperties::kOp, 9},
         {msg::CallRequest::kOp, 10}, {msg::StateRequest::kOp, 11}, {msg::CreateRequest::kOp, 12},
-        {msg::DestroyRequest::kOp, 13}, {msg::Resume::kOp, 14},
+        {msg::DestroyRequest::kOp, 13}, {msg::Resume::kOp, 14}, {msg::ClaimSeat::kOp, 15},
     };
     const std::pair<std::uint8_t, std::uint8_t> server[] = {
         {msg::Welcome::kOp, 1},           {msg::Failure::kOp, 2},        {msg::LobbyJoined::kOp, 3},
@@ -41,7 +41,7 @@ TEST(Messages, OperationNumbersArePermanent) {
         {msg::RoomUpdated::kOp, 10},      {msg::ParticipantUpdated::kOp, 11}, {msg::CallEvent::kOp, 12},
         {msg::StateEvent::kOp, 13},       {msg::Created::kOp, 14},       {msg::Destroyed::kOp, 15},
         {msg::Closing::kOp, 16},          {msg::SeatToken::kOp, 17},     {msg::ParticipantAway::kOp, 18},
-        {msg::ParticipantBack::kOp, 19},
+        {msg::ParticipantBack::kOp, 19},  {msg::Redirect::kOp, 20},
     };
     for (auto [actual, pinned] : client) EXPECT_EQ(actual, pinned);
     for (auto [actual, pinned] : server) EXPECT_EQ(actual, pinned);
@@ -55,6 +55,7 @@ TEST(Messages, ErrorCodesArePermanent) {
         {ErrorCode::ServerFull, 6},    {ErrorCode::InvalidName, 8},   {ErrorCode::NoMatchFound, 13},
         {ErrorCode::NotAllowed, 14},   {ErrorCode::Closed, 20},       {ErrorCode::InvalidValue, 21},
         {ErrorCode::NameTaken, 22},    {ErrorCode::SeatReleased, 25},
+        {ErrorCode::DirectoryUnavailable, 26},
     };
     for (auto [code, pinned] : codes) EXPECT_EQ(static_cast<int>(code), pinned) << errorName(code);
 }
@@ -91,6 +92,7 @@ TEST(Messages, ClientMessagesKeepTheirBytes) {
          "000000803f00"},
         {"DestroyRequest", hexOf(ClientMessage{msg::DestroyRequest{1001}}), "920dcd03e9"},
         {"Resume", hexOf(ClientMessage{msg::Resume{"ab"}}), "920ea26162"},
+        {"ClaimSeat", hexOf(ClientMessage{msg::ClaimSeat{"ab"}}), "920fa26162"},
     };
     for (const Golden& c : cases) EXPECT_EQ(c.hex, c.expected) << c.label;
 }
@@ -127,6 +129,7 @@ TEST(Messages, ServerMessagesKeepTheirBytes) {
         {"SeatToken", hexOf(ServerMessage{msg::SeatToken{"ab", 20000}}), "9311a26162cd4e20"},
         {"ParticipantAway", hexOf(ServerMessage{msg::ParticipantAway{2}}), "921202"},
         {"ParticipantBack", hexOf(ServerMessage{msg::ParticipantBack{2}}), "921302"},
+        {"Redirect", hexOf(ServerMessage{msg::Redirect{5, "h:1", "ab"}}), "941405a3683a31a26162"},
     };
     for (const Golden& c : cases) EXPECT_EQ(c.hex, c.expected) << c.label;
 }

@@ -85,13 +85,7 @@ public:
     }
 
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        auto until = Clock::now() + limit;
-        while (Clock::now() < until) {
-            for (auto& p : peers_) p->client.service();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
+        return pumpPeers(peers_, done, limit);
     }
     // The honest room still plays: a call each way arrives, nobody has left.
     bool honestRoomPlays() {

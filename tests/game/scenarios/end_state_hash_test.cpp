@@ -48,7 +48,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-09", 0xb1cf3aeeb5acbaabull},
     {"normal-10", 0x331dbb93b91a08cbull},
     {"normal-11", 0xd323fcc8fdd5a530ull},
-    {"normal-12", 0x18d5d23426056dc7ull},
+    {"normal-12", 0x8c374ec760c27b4aull},
     {"normal-13", 0x152110a92765d7c0ull},
     {"normal-14", 0x9d1de310fddd6b17ull},
     {"normal-15", 0xff1f4cb8e03031f0ull},

@@ -57,6 +57,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-18", 0x5359f4d3d368378cull},
     {"normal-19", 0x9cd2386eb1dd52baull},
     {"normal-20", 0x3a720370839a4e4aull},
+    {"normal-21", 0xa85f141bdb44de1full},
     {"normal-22", 0xf106c785a0c79b29ull},
     {"normal-23", 0xf380b2fa040c701eull},
     {"normal-24", 0xf500a697d4f5fc4cull},

@@ -22,11 +22,14 @@ void nemTuyet::onStart() {
 void nemTuyet::makeSnowball() {
     if (!missing_.check(snow && snowBall1, *this, "a thrower needs snow and snowBall1; its hand stays empty")) return;
     const Transform& hand = snowBall1->transform();
-    runtime().instantiate(snow, hand.position(), hand.rotation(), &transform());
+    if (runtime().instantiate(snow, hand.position(), hand.rotation(), &transform())) held_ = snowBall::SB;
 }
 
+// The class-wide snowBall::SB is the snowball created last in the scene, which with
+// two throwers may be in the other's hand: each throws the one it made.
 void nemTuyet::pNemTuyet() {
-    if (snowBall* ball = snowBall::SB.get()) {
+    if (snowBall* ball = held_.get()) {
+        held_.reset();
         ball->setEnabled(true);
         if (auto* collider = ball->object().getComponent<DiscCollider2D>()) collider->setEnabled(true);
         ball->transform().setParent(nullptr, true);

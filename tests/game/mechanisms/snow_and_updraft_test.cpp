@@ -51,7 +51,7 @@ TEST_F(ThrowerTest, ThrowsOnItsAnimationThenStandsFrozenFiveSecondsBeforeANewBal
     EXPECT_TRUE(t.object().getComponent<Animator>()->enabled());
 }
 
-TEST_F(ThrowerTest, WithTwoThrowersTheThrowTakesTheBallCreatedLast) {
+TEST_F(ThrowerTest, WithTwoThrowersEachThrowsTheBallInItsOwnHand) {
     auto& a = thrower("a", 0, false);
     auto& b = thrower("b", 5, false);
     frames(1);
@@ -59,8 +59,12 @@ TEST_F(ThrowerTest, WithTwoThrowersTheThrowTakesTheBallCreatedLast) {
     Object* ballOfB = ballIn(b);
     a.pNemTuyet();
     frames(30);
-    EXPECT_EQ(ballIn(a), ballOfA) << "still in a's hand";
-    EXPECT_EQ(ballOfB->transform().parent(), nullptr);
+    EXPECT_EQ(ballIn(b), ballOfB) << "still in b's hand";
+    EXPECT_EQ(ballOfA->transform().parent(), nullptr);
+    EXPECT_NEAR(x(ballOfA), kHandX + kSpeed * 0.5f, 0.05f);
+    b.pNemTuyet();
+    frames(30);
+    EXPECT_EQ(ballOfB->transform().parent(), nullptr) << "b throws its own too";
     EXPECT_NEAR(x(ballOfB), 5 + kHandX + kSpeed * 0.5f, 0.05f);
 }
 

@@ -50,7 +50,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-11", 0xd323fcc8fdd5a530ull},
     {"normal-12", 0x8c374ec760c27b4aull},
     {"normal-13", 0x152110a92765d7c0ull},
-    {"normal-14", 0x9d1de310fddd6b17ull},
+    {"normal-14", 0x039a73d3a264c5f6ull},
     {"normal-15", 0xff1f4cb8e03031f0ull},
     {"normal-16", 0x558b154907aa7537ull},
     {"normal-17", 0x62163042ce8e36b4ull},

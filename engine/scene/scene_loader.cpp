@@ -17,9 +17,15 @@ public:
     Files(SceneLoader& loader, std::vector<std::string>& loading) : loader_(loader), loading_(loading) {}
     std::shared_ptr<const TiledFile> file(const std::string& path) override { return loader_.file(path); }
     void checkTemplate(const std::string& path) override { loader_.templateTree(path, loading_); }
-    bool isFile(const std::string& path) override {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(loader_.contentDir_ / path, ec);
+    bool isFile(const std::string& path) override { return loader_.isFile(path); }
+    std::shared_ptr<const ReadProperties> properties(const std::string& key) override {
+        std::lock_guard lock(loader_.mutex_);
+        auto it = loader_.properties_.find(key);
+        return it != loader_.properties_.end() ? it->second : nullptr;
+    }
+    void keepProperties(const std::string& key, std::shared_ptr<const ReadProperties> read) override {
+        std::lock_guard lock(loader_.mutex_);
+        loader_.properties_.emplace(key, std::move(read));
     }
 
 private:
@@ -49,6 +55,17 @@ std::shared_ptr<const TiledFile> SceneLoader::file(const std::string& path) {
     auto parsed = parseTiledFile(path, readText(path));
     std::lock_guard lock(mutex_);
     return files_.emplace(path, std::move(parsed)).first->second;
+}
+
+bool SceneLoader::isFile(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = isFile_.find(path); it != isFile_.end()) return it->second;
+    }
+    std::error_code ec;
+    const bool found = std::filesystem::is_regular_file(contentDir_ / path, ec);
+    std::lock_guard lock(mutex_);
+    return isFile_.emplace(path, found).first->second;
 }
 
 std::shared_ptr<const ObjectTree> SceneLoader::templateTree(const std::string& path, std::vector<std::string>& loading) {

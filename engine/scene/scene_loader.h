@@ -22,6 +22,7 @@ namespace ef {
 
 class ClassRegistry;
 class Runtime;
+struct ReadProperties;
 struct TiledFile;
 
 class SceneLoader {
@@ -49,6 +50,7 @@ public:
 private:
     class Files;
     std::shared_ptr<const TiledFile> file(const std::string& path);
+    bool isFile(const std::string& path);
     std::shared_ptr<const ObjectTree> templateTree(const std::string& path, std::vector<std::string>& loading);
     std::string readText(const std::string& path) const;
 
@@ -57,6 +59,8 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const TiledFile>> files_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectTree>> templates_;
+    std::unordered_map<std::string, std::shared_ptr<const ReadProperties>> properties_;
+    std::unordered_map<std::string, bool> isFile_;
 };
 
 }  // namespace ef

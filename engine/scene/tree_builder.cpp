@@ -29,16 +29,37 @@ struct Props {
     std::vector<std::string> components;  // in order of appearance
 
     // `over` wins per property; class values merge member by member.
-    void mergeFrom(const Props& over) {
-        for (const auto& [key, value] : over.values.items()) {
+    void mergeFrom(Props over) {
+        for (auto& [key, value] : over.values.items()) {
             auto it = values.find(key);
             if (it != values.end() && value.is_object()) it->merge_patch(value);
-            else values[key] = value;
+            else values[key] = std::move(value);
         }
-        for (const auto& c : over.components)
-            if (std::find(components.begin(), components.end(), c) == components.end()) components.push_back(c);
+        for (auto& c : over.components)
+            if (std::find(components.begin(), components.end(), c) == components.end()) components.push_back(std::move(c));
     }
 };
+}  // namespace
+
+// Object references hold the file's ids; placing an instance maps them to its tree ids.
+struct ReadProperties {
+    struct Ref {
+        json::json_pointer at;  // in Props::values
+        int fileId;
+    };
+    // A check run once the tree is known, on the object the file calls `fileId`.
+    struct Need {
+        int fileId;
+        const FieldType* ref;  // a component reference, or null for a binding
+        std::string method, arg, field;
+    };
+    Props props;
+    std::vector<Ref> refs;
+    std::vector<Need> needs;
+    std::vector<std::string> templates;  // named by template fields
+};
+
+namespace {
 
 struct Node {
     int id = 0;
@@ -69,7 +90,9 @@ enum class Role { Plain, TemplateObject, StandIn };
 
 json mergeAttributes(const json& templateObject, const json& instance) {
     static const char* const kShapeKeys[] = {"ellipse", "point", "polygon", "polyline", "text", "gid"};
-    json out = templateObject;
+    json out = json::object();
+    for (const auto& [key, value] : templateObject.items())
+        if (key != "properties") out[key] = value;
     if (std::any_of(std::begin(kShapeKeys), std::end(kShapeKeys), [&](const char* k) { return instance.contains(k); }))
         for (const char* k : kShapeKeys) out.erase(k);
     for (const auto& [key, value] : instance.items())
@@ -81,13 +104,15 @@ class Builder;
 
 class FileScope final : public ValueScope {
 public:
-    FileScope(Builder& builder, const TiledFile& file, const IdMap& ids, const std::string& where)
-        : builder_(builder), file_(file), ids_(ids), where_(where) {}
-    int objectId(int fileId) override {
-        auto it = ids_.find(fileId);
-        if (it == ids_.end()) throw FieldError("refers to object " + std::to_string(fileId) + ", which " + file_.path +
-                                               " does not have");
-        return it->second;
+    FileScope(Builder& builder, const TiledFile& file, const IdMap& ids, ReadProperties& read)
+        : builder_(builder), file_(file), ids_(ids), read_(read) {}
+    int objectId(int fileId, const std::string& field) override {
+        if (!ids_.count(fileId))
+            throw FieldError("refers to object " + std::to_string(fileId) + ", which " + file_.path + " does not have");
+        std::string pointer = "/" + field;
+        std::replace(pointer.begin(), pointer.end(), '.', '/');
+        read_.refs.push_back({json::json_pointer(pointer), fileId});
+        return fileId;
     }
     void requireComponent(int treeId, const FieldType& ref, const std::string& field) override;
     void requireMethod(int treeId, const std::string& method, const std::string& arg, const std::string& field) override;
@@ -98,7 +123,7 @@ private:
     Builder& builder_;
     const TiledFile& file_;
     const IdMap& ids_;
-    const std::string& where_;
+    ReadProperties& read_;
 };
 
 class Builder {
@@ -107,7 +132,7 @@ public:
         : files_(files), registry_(registry), nextId_(firstFreeId) {}
 
     void placeFile(const TiledFile& file, const IdMap& ids, float ppu, const StandIn* standIn);
-    std::size_t placeTemplate(const std::string& path, const json& instance, Vec2 offset, int id, const Props& instanceProps,
+    std::size_t placeTemplate(const std::string& path, const json& instance, Vec2 offset, int id, Props instanceProps,
                               float ppu, const std::string& placedAs);
     ObjectTree finish(const std::string& source, const json& settings);
 
@@ -115,10 +140,15 @@ public:
     void addCheck(Check c) { checks_.push_back(std::move(c)); }
 
 private:
-    std::size_t placeObject(const TiledFile& file, const TiledObject& object, const IdMap& ids, float ppu);
+    std::size_t placeObject(const TiledFile& file, const TiledObject& object, const IdMap& ids, float ppu, bool kept);
     std::size_t addNode(int id, const json& attributes, Vec2 offset, float ppu, Props props, const std::string& where);
+    // `kept`: the file is the loader's, so what is read from it is kept.
     Props readProps(const TiledFile& file, const TiledObject& object, const IdMap& ids, const std::string& where,
-                    Role role);
+                    Role role, bool kept);
+    void readInto(ReadProperties& out, const TiledFile& file, const TiledObject& object, const IdMap& ids,
+                  const std::string& where, Role role);
+    bool templatesLoad(const ReadProperties& read);
+    Props place(const ReadProperties& read, Props props, const IdMap& ids, const std::string& where);
     json readClass(const std::string& name, const json& value, FileScope& scope, const std::string& where);
     std::string childrenMapOf(const TiledFile& tmpl, const std::string& where);
     const TiledObject* findStandIn(const TiledFile& children, const std::string& templatePath);
@@ -136,12 +166,12 @@ private:
     std::map<std::pair<const ClassInfo*, const FieldType*>, bool> fits_;
 };
 
-void FileScope::requireComponent(int treeId, const FieldType& ref, const std::string& field) {
-    builder_.addCheck({treeId, &ref, {}, {}, where_ + ", field " + field});
+void FileScope::requireComponent(int fileId, const FieldType& ref, const std::string& field) {
+    read_.needs.push_back({fileId, &ref, {}, {}, field});
 }
 
-void FileScope::requireMethod(int treeId, const std::string& method, const std::string& arg, const std::string& field) {
-    builder_.addCheck({treeId, nullptr, method, arg, where_ + ", field " + field});
+void FileScope::requireMethod(int fileId, const std::string& method, const std::string& arg, const std::string& field) {
+    read_.needs.push_back({fileId, nullptr, method, arg, field});
 }
 
 std::string FileScope::templatePath(const std::string& written) {
@@ -153,6 +183,7 @@ std::string FileScope::templatePath(const std::string& written) {
     } catch (const SceneError& e) {
         throw FieldError(e.what());
     }
+    read_.templates.push_back(path);
     return path;
 }
 
@@ -163,15 +194,48 @@ std::string FileScope::assetPath(const std::string& written, const std::string& 
 }
 
 Props Builder::readProps(const TiledFile& file, const TiledObject& object, const IdMap& ids, const std::string& where,
-                         Role role) {
+                         Role role, bool kept) {
+    const std::string key =
+        kept ? file.path + "#" + std::to_string(object.id) + "/" + std::to_string(static_cast<int>(role)) : "";
+    std::shared_ptr<const ReadProperties> read = kept ? files_.properties(key) : nullptr;
+    if (!read || !templatesLoad(*read)) {
+        auto fresh = std::make_shared<ReadProperties>();
+        readInto(*fresh, file, object, ids, where, role);
+        if (!kept) return place(*fresh, std::move(fresh->props), ids, where);
+        files_.keepProperties(key, fresh);
+        read = std::move(fresh);
+    }
+    return place(*read, read->props, ids, where);
+}
+
+// A template that loaded when the properties were read may fail to load later
+// (its own load failed further down); reading anew then reports it.
+bool Builder::templatesLoad(const ReadProperties& read) {
+    try {
+        for (const std::string& path : read.templates) files_.checkTemplate(path);
+    } catch (const SceneError&) {
+        return false;
+    }
+    return true;
+}
+
+Props Builder::place(const ReadProperties& read, Props props, const IdMap& ids, const std::string& where) {
+    for (const ReadProperties::Ref& r : read.refs) props.values[r.at] = ids.at(r.fileId);
+    for (const ReadProperties::Need& n : read.needs)
+        checks_.push_back({ids.at(n.fileId), n.ref, n.method, n.arg, where + ", field " + n.field});
+    return props;
+}
+
+void Builder::readInto(ReadProperties& read, const TiledFile& file, const TiledObject& object, const IdMap& ids,
+                       const std::string& where, Role role) {
     std::vector<const json*> list;
     try {
         list = propertyList(*object.data);
     } catch (const FieldError& e) {
         failAt(where, "properties", e.what());
     }
-    Props out;
-    FileScope scope(*this, file, ids, where);
+    Props& out = read.props;
+    FileScope scope(*this, file, ids, read);
     for (const json* p : list) {
         const std::string& name = (*p)["name"].get_ref<const std::string&>();
         const std::string type = p->value("type", "string");
@@ -199,7 +263,6 @@ Props Builder::readProps(const TiledFile& file, const TiledObject& object, const
                    "the component)");
         }
     }
-    return out;
 }
 
 json Builder::readClass(const std::string& name, const json& value, FileScope& scope, const std::string& where) {
@@ -253,9 +316,10 @@ std::size_t Builder::addNode(int id, const json& attributes, Vec2 offset, float 
     return nodes_.size() - 1;
 }
 
-std::size_t Builder::placeObject(const TiledFile& file, const TiledObject& object, const IdMap& ids, float ppu) {
+std::size_t Builder::placeObject(const TiledFile& file, const TiledObject& object, const IdMap& ids, float ppu,
+                                 bool kept) {
     const std::string where = file.where(object);
-    Props props = readProps(file, object, ids, where, Role::Plain);
+    Props props = readProps(file, object, ids, where, Role::Plain, kept);
     const int id = ids.at(object.id);
     auto tmpl = object.data->find("template");
     if (tmpl == object.data->end()) return addNode(id, *object.data, object.offset, ppu, std::move(props), where);
@@ -266,7 +330,7 @@ std::size_t Builder::placeObject(const TiledFile& file, const TiledObject& objec
     } catch (const FieldError& e) {
         failAt(where, "template", e.what());
     }
-    return placeTemplate(path, *object.data, object.offset, id, props, ppu, where);
+    return placeTemplate(path, *object.data, object.offset, id, std::move(props), ppu, where);
 }
 
 std::string Builder::childrenMapOf(const TiledFile& tmpl, const std::string& where) {
@@ -313,7 +377,7 @@ const TiledObject* Builder::findStandIn(const TiledFile& children, const std::st
 }
 
 std::size_t Builder::placeTemplate(const std::string& path, const json& instance, Vec2 offset, int id,
-                                   const Props& instanceProps, float ppu, const std::string& placedAs) {
+                                   Props instanceProps, float ppu, const std::string& placedAs) {
     const std::string instanceWhere = placedAs.empty() ? path : placedAs;
     if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end())
         failAt(instanceWhere, "template", "template " + path + " contains itself");
@@ -343,9 +407,9 @@ std::size_t Builder::placeTemplate(const std::string& path, const json& instance
         standIn = findStandIn(*children, path);
         for (const TiledObject& o : children->objects) ids[o.id] = &o == standIn ? id : nextId_++;
     }
-    Props props = readProps(*tmpl, object, ids, where, Role::TemplateObject);
-    if (standIn) props.mergeFrom(readProps(*children, *standIn, ids, children->where(*standIn), Role::StandIn));
-    props.mergeFrom(instanceProps);
+    Props props = readProps(*tmpl, object, ids, where, Role::TemplateObject, true);
+    if (standIn) props.mergeFrom(readProps(*children, *standIn, ids, children->where(*standIn), Role::StandIn, true));
+    props.mergeFrom(std::move(instanceProps));
     const std::size_t index = addNode(id, mergeAttributes(*object.data, instance), offset, ppu, std::move(props), where);
     if (children) {
         StandIn s{standIn, id, {}};
@@ -364,7 +428,7 @@ std::size_t Builder::placeTemplate(const std::string& path, const json& instance
 void Builder::placeFile(const TiledFile& file, const IdMap& ids, float ppu, const StandIn* standIn) {
     std::vector<std::size_t> placed;
     for (const TiledObject& o : file.objects)
-        if (!standIn || &o != standIn->object) placed.push_back(placeObject(file, o, ids, ppu));
+        if (!standIn || &o != standIn->object) placed.push_back(placeObject(file, o, ids, ppu, standIn != nullptr));
     // Every parent is an object of this file (or, in a children map, the template's object).
     std::vector<Pose> local;
     local.reserve(placed.size());
@@ -437,7 +501,8 @@ ObjectTree Builder::finish(const std::string& source, const json& settings) {
         d.rotationZ = n.pose.rotation;
         d.scale = {n.settings.scale.x, n.settings.scale.y, 1};
         d.shape = std::move(n.shape);
-        for (const auto& name : n.props.components) d.components.push_back({registry_.find(name), n.props.values[name]});
+        for (const auto& name : n.props.components)
+            d.components.push_back({registry_.find(name), std::move(n.props.values[name])});
         tree.objects.push_back(std::move(d));
         const int self = static_cast<int>(tree.objects.size()) - 1;
         auto kids = children.find(n.id);

@@ -10,8 +10,12 @@
 namespace ef {
 
 class ClassRegistry;
+// The properties of an object of a content file, read and checked once.
+struct ReadProperties;
 
 // What building needs from the content folder. Each function throws SceneError.
+// Content files do not change while their loader lives: what is read from
+// them is kept.
 class ContentFiles {
 public:
     virtual ~ContentFiles() = default;
@@ -19,6 +23,9 @@ public:
     // Loads a template named by a template field, which checks it.
     virtual void checkTemplate(const std::string& path) = 0;
     virtual bool isFile(const std::string& path) = 0;
+    // Kept properties by key ("<path>#<object id>/<role>"), null until kept.
+    virtual std::shared_ptr<const ReadProperties> properties(const std::string& key) = 0;
+    virtual void keepProperties(const std::string& key, std::shared_ptr<const ReadProperties> read) = 0;
 };
 
 ObjectTree buildSceneTree(const TiledFile& map, ContentFiles& files, const ClassRegistry& registry);

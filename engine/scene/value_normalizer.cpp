@@ -31,11 +31,11 @@ const std::string& text(const json& value) {
     return value.get_ref<const std::string&>();
 }
 
-int objectRef(const json& value, ValueScope& scope) {
+int objectRef(const json& value, ValueScope& scope, const std::string& field) {
     checkByReading<int>(fieldTypeOf<int>(), value);
     const int id = value.get<int>();
     if (id < 0) throw FieldError("object id " + std::to_string(id) + " is negative");
-    return id == 0 ? 0 : scope.objectId(id);
+    return id == 0 ? 0 : scope.objectId(id, field);
 }
 
 json binding(const json& value, ValueScope& scope, const std::string& field) {
@@ -43,7 +43,7 @@ json binding(const json& value, ValueScope& scope, const std::string& field) {
     json out = {{"target", 0}, {"method", ""}, {"arg", ""}};
     for (const auto& [key, member] : value.items()) {
         try {
-            if (key == "target") out[key] = objectRef(member, scope);
+            if (key == "target") out[key] = objectRef(member, scope, field + "." + key);
             else if (key == "method" || key == "arg") out[key] = text(member);
             else throw FieldError("Binding has no member \"" + key + "\"");
         } catch (const FieldError& e) {
@@ -90,9 +90,9 @@ json normalizeKind(const FieldType& type, const json& value, ValueScope& scope, 
         case FieldKind::Vec3: checkByReading<Vec3>(type, value); return value;
         case FieldKind::Color: checkByReading<Color>(type, value); return value;
         case FieldKind::Enum: checkByReading<int>(type, value); return value;
-        case FieldKind::ObjectRef: return objectRef(value, scope);
+        case FieldKind::ObjectRef: return objectRef(value, scope, field);
         case FieldKind::ComponentRef: {
-            const int id = objectRef(value, scope);
+            const int id = objectRef(value, scope, field);
             if (id != 0) scope.requireComponent(id, type, field);
             return id;
         }

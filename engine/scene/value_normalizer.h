@@ -15,8 +15,9 @@ namespace ef {
 class ValueScope {
 public:
     virtual ~ValueScope() = default;
-    // The id in the loaded tree of the file's object `fileId` (> 0).
-    virtual int objectId(int fileId) = 0;
+    // The id in the loaded tree of the file's object `fileId` (> 0), which the
+    // value at `field` holds.
+    virtual int objectId(int fileId, const std::string& field) = 0;
     // Checked once every object of the tree is known.
     virtual void requireComponent(int treeId, const FieldType& ref, const std::string& field) = 0;
     virtual void requireMethod(int treeId, const std::string& method, const std::string& arg,

@@ -212,11 +212,14 @@ std::vector<BadCase> badCases() {
 TEST_F(SceneLoaderTest, RejectsBadScenesNamingFileObjectAndField) {
     for (const BadCase& c : badCases()) {
         SceneLoader l(c.content);
-        try {
-            l.loadSceneText("scenes/t.tmj", c.text);
-            ADD_FAILURE() << c.what << ": loaded";
-        } catch (const SceneError& e) {
-            for (const auto& part : c.expected) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << c.what << ":\n  " << e.what();
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the same words again from what the loader keeps
+            try {
+                l.loadSceneText("scenes/t.tmj", c.text);
+                ADD_FAILURE() << c.what << ": loaded";
+            } catch (const SceneError& e) {
+                for (const auto& part : c.expected)
+                    EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << c.what << ":\n  " << e.what();
+            }
         }
     }
 }
@@ -268,6 +271,20 @@ TEST_F(SceneLoaderTest, TemplateChildrenComeWithEachInstanceAndReferencesStayIns
     EXPECT_NEAR(lamps[1]->transform().position().x - lamps[0]->transform().position().x, 10, 1e-4);
     // A scene object refers to a placed template by the instance's id.
     EXPECT_EQ(runtime.find("watcher")->getComponent<Probe>()->other.get(), lamps[1]);
+}
+
+TEST_F(SceneLoaderTest, ASecondLoadBuildsTheSameTreeFromKeptTemplates) {
+    auto first = loader.loadScene("scenes/level.tmj");
+    auto second = loader.loadScene("scenes/level.tmj");
+    ASSERT_EQ(first->objects.size(), second->objects.size());
+    for (std::size_t i = 0; i < first->objects.size(); ++i) {
+        const ObjectDesc& a = first->objects[i];
+        const ObjectDesc& b = second->objects[i];
+        EXPECT_EQ(a.sceneId, b.sceneId) << a.name;
+        EXPECT_EQ(a.parent, b.parent) << a.name;
+        ASSERT_EQ(a.components.size(), b.components.size()) << a.name;
+        for (std::size_t k = 0; k < a.components.size(); ++k) EXPECT_EQ(a.components[k].members, b.components[k].members) << a.name;
+    }
 }
 
 TEST_F(SceneLoaderTest, TemplateFieldsHoldTreesThatCodeCopies) {

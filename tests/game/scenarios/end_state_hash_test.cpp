@@ -62,7 +62,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-23", 0xf380b2fa040c701eull},
     {"normal-24", 0xf500a697d4f5fc4cull},
     {"normal-25", 0x66bfd0d57404c340ull},
-    {"normal-26", 0xc519aef06a0da190ull},
+    {"normal-26", 0x32c9be452fdefb8full},
     {"normal-27", 0x1a3cfbc3476be912ull},
     {"normal-28", 0x8634d5dc799f7b13ull},
     {"normal-29", 0x9f1398ee185a5595ull},

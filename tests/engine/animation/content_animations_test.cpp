@@ -82,7 +82,7 @@ TEST_F(ShippedMachine, SnowThrowerThrowsOncePerCycle) {
     EXPECT_EQ(run(4, "pNemTuyet"), 2);
 }
 
-// The slow one throws 4.5 s into its 5 s loop, so a second thrower's round drifts against the first's.
+// The slow one throws 4.5 s into its 5 s loop, a thrower on a round of its own.
 TEST_F(ShippedMachine, SlowSnowThrowerThrowsLateInItsLongerCycle) {
     use("animations/snow_thrower_slow.json");
     EXPECT_EQ(run(4.4f, "pNemTuyet"), 0);

@@ -159,7 +159,8 @@ void CharacterController<Derived>::onCollisionBegin(const Collision2D& c) {
     const auto& contacts = c.contacts;
     if (c.enabled && tag != tags::kBox && tag != Derived::kOtherTag) {
         if (contacts.size() == 1) {
-            if (below(contacts[0])) {
+            // A corner met while rising is no floor yet: landing waits for the character to stand.
+            if (below(contacts[0]) && (isWall(contacts[0]) || verticalSpeed() <= kStillSpeed)) {
                 if (!isWall(contacts[0])) land(other, contacts[0]);
                 else ObjCan = &other;
             }
@@ -200,6 +201,7 @@ void CharacterController<Derived>::onCollisionContinue(const Collision2D& c) {
             hs_ = {p.point.x, p.point.y + kRevivalHeight, 0};
             if (still) {
                 if (!isWall(p)) {
+                    ground = true;  // come to stand where the collision began while rising
                     MoveDirection_ = p.normal;
                     if (tag != Derived::kOwnPool) ride(other);
                 } else {

@@ -59,6 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"ContinuedWallBelowBlocks", "Ground", {at(0.4f, 0.2f, kWall)}, false, false, true, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A ledge's corner met while rising is no floor: the character lands on it
+// once it stands there, in the same collision.
+TEST_F(LevelTest, CornerMetWhileRisingLandsOnlyOnceStanding) {
+    auto& fire = character<FireController>(0, 0);
+    frames(1);
+    runtime.time().setTimeScale(0);
+    Object& ledge = runtime.createObject("ledge");
+    Collision2D c;
+    c.otherObject = &ledge;
+    c.contacts = {at(0.3f, 0.2f, kTilted)};
+    fire.object().getComponent<Body2D>()->setVelocity({0, 4});
+    fire.onCollisionBegin(c);
+    EXPECT_FALSE(fire.ground);
+    EXPECT_EQ(fire.moveDirection(), Vec2{});
+    fire.onCollisionContinue(c);
+    EXPECT_FALSE(fire.ground);
+    fire.object().getComponent<Body2D>()->setVelocity({0, 0});
+    c.contacts = {at(0, 0, kUp)};
+    fire.onCollisionContinue(c);
+    EXPECT_TRUE(fire.ground);
+    EXPECT_EQ(fire.moveDirection(), kUp);
+    EXPECT_EQ(fire.object().transform().parent(), &ledge.transform());
+}
+
 TEST_F(LevelTest, RevivalPointIsOneUnitAboveTheLastAllowedStand) {
     auto& fire = character<FireController>(0, 0);
     frames(1);

@@ -25,6 +25,8 @@ constexpr float kRevivalReach = 5000;
 
 float sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
 bool isWall(const Contact2D& p) { return std::fabs(p.normal.x) == 1.0f; }
+// A surface whose normal points down presses from above (a lift coming down): never stood on.
+bool pressesFromAbove(const Contact2D& p) { return p.normal.y < 0; }
 void show(const ObjectRef& o, bool visible) {
     if (Object* obj = o.get()) obj->setActive(visible);
 }
@@ -161,12 +163,12 @@ void CharacterController<Derived>::onCollisionBegin(const Collision2D& c) {
         if (contacts.size() == 1) {
             // A corner met while rising is no floor yet: landing waits for the character to stand.
             if (below(contacts[0]) && (isWall(contacts[0]) || verticalSpeed() <= kStillSpeed)) {
-                if (!isWall(contacts[0])) land(other, contacts[0]);
-                else ObjCan = &other;
+                if (isWall(contacts[0])) ObjCan = &other;
+                else if (!pressesFromAbove(contacts[0])) land(other, contacts[0]);
             }
         } else if (contacts.size() == 2) {
             if (contacts[0].point.y != contacts[1].point.y) ObjCan = &other;
-            else if (below(contacts[0])) land(other, contacts[0]);
+            else if (below(contacts[0]) && !pressesFromAbove(contacts[0])) land(other, contacts[0]);
         }
     }
     if (tag == tags::kBox || tag == Derived::kOtherTag) landOnSupport(c);
@@ -199,7 +201,7 @@ void CharacterController<Derived>::onCollisionContinue(const Collision2D& c) {
         if (contacts.size() == 1 && below(contacts[0])) {
             const Contact2D& p = contacts[0];
             hs_ = {p.point.x, p.point.y + kRevivalHeight, 0};
-            if (still) {
+            if (still && !pressesFromAbove(p)) {
                 if (!isWall(p)) {
                     ground = true;  // come to stand where the collision began while rising
                     MoveDirection_ = p.normal;
@@ -212,7 +214,7 @@ void CharacterController<Derived>::onCollisionContinue(const Collision2D& c) {
             const Contact2D& p = contacts[0];
             if (!still) {
                 ObjCan = &other;
-            } else if (below(p)) {
+            } else if (below(p) && !pressesFromAbove(p)) {
                 hs_ = {p.point.x, p.point.y + kRevivalHeight, 0};
                 MoveDirection_ = p.normal;
                 if (tag != Derived::kOwnPool) ride(other);

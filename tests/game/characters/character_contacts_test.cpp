@@ -83,6 +83,40 @@ TEST_F(LevelTest, CornerMetWhileRisingLandsOnlyOnceStanding) {
     EXPECT_EQ(fire.object().transform().parent(), &ledge.transform());
 }
 
+// A lift (kinematic, moved by code as switches move it) comes down into the
+// empty pit the character stands in, until it rests on the pit's floor: it
+// presses the character but never carries it down with it, and walking right
+// still moves right.
+TEST_F(LevelTest, LiftComingDownIntoThePitIsNeverRidden) {
+    block("floor", -10, 10, 0, 2);
+    block("pit left", -10, -1.25f, 1);
+    block("pit right", 1.25f, 10, 1);
+    Object& lift = runtime.createObject("lift");
+    lift.setTag(tags::kGround);
+    lift.transform().setPosition({0, 3, 0});
+    lift.addComponent<Body2D>()->setBodyType(BodyType::Kinematic);
+    lift.addComponent<RectCollider2D>()->setSize({2.5f, 0.35f});
+    auto& fire = character<FireController>(0, 0);
+    fire.object().getComponent<DiscCollider2D>()->setOffset({0, -0.2f});  // as the level template has it
+    frames(30);
+    float lowest = positionOf(fire).y;
+    for (int f = 0; f < 240; ++f) {
+        Vec3 p = lift.transform().position();
+        p.y = std::max(0.175f, p.y - 1.0f / 60);
+        lift.transform().setPosition(p);
+        if (f == 180) keys().pressKey(Key::RightArrow);
+        const float x = positionOf(fire).x;
+        frames(1);
+        ASSERT_NE(fire.object().transform().parent(), &lift.transform()) << "rides the lift at frame " << f;
+        if (f > 180) {
+            ASSERT_GE(positionOf(fire).x, x) << "walking right moved left at frame " << f;
+        }
+        lowest = std::min(lowest, positionOf(fire).y);
+    }
+    EXPECT_GT(positionOf(fire).x, 0.5f);
+    EXPECT_GT(lowest, 0.3f) << "pressed, not carried down into the floor";
+}
+
 TEST_F(LevelTest, RevivalPointIsOneUnitAboveTheLastAllowedStand) {
     auto& fire = character<FireController>(0, 0);
     frames(1);

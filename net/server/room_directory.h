@@ -63,8 +63,13 @@ public:
     // Takes a seat and deletes it in the same step: a token is good once.
     virtual bool takeSeat(const std::string& token, std::optional<DirectorySeat>& seat) = 0;
 
-    // The process a create should go to: the least loaded, `self` on a tie.
-    // `self`'s load counts without the client that asks.
+    // The process a create should go to: the least loaded, but `self` unless
+    // that one is lighter by more than the slack (kPlacementSlack connections,
+    // or an eighth of `self`'s load if more): a move costs the client a new
+    // connection, and loads read from the directory are a moment old, so a
+    // burst of creates must not all pile onto one process. `self`'s load counts
+    // without the client that asks. Null when `processes` is empty.
+    static constexpr std::int64_t kPlacementSlack = 2;
     static const DirectoryProcess* leastLoaded(const std::vector<DirectoryProcess>& processes, const std::string& self);
 };
 

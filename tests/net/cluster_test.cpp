@@ -155,7 +155,7 @@ TEST_F(ClusterTest, ARoomCreatedThroughOneProcessIsListedJoinedAndPlayedThroughT
 
 TEST_F(ClusterTest, ACreateGoesToTheLeastLoadedProcess) {
     Peer& ana = duoOnA();
-    connect(0, "Bo");
+    for (const char* idle : {"Bo", "Di", "Ed", "Fe", "Gi"}) connect(0, idle);
     Peer& cy = connect(0, "Cy");
     pump([] { return false; }, 300ms);  // A's load reaches the directory
     ASSERT_TRUE(cy.client.createRoom("Far", RoomOptions{true, true, 2, {}}));

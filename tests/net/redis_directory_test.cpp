@@ -63,12 +63,22 @@ TEST(RedisAddressTest, ParsesHostAndPort) {
     }
 }
 
-TEST(LeastLoadedTest, PicksTheLightestAndStaysOnATie) {
-    std::vector<DirectoryProcess> three{{"a", "h:1", 5}, {"b", "h:2", 3}, {"c", "h:3", 3}};
-    EXPECT_EQ(RoomDirectory::leastLoaded(three, "a")->id, "b");
-    EXPECT_EQ(RoomDirectory::leastLoaded(three, "c")->id, "c");
-    // The asking client leaves its own process: one client alone stays where it is.
-    EXPECT_EQ(RoomDirectory::leastLoaded({{"a", "h:1", 1}, {"b", "h:2", 0}}, "a")->id, "a");
+TEST(LeastLoadedTest, MovesOnlyToAProcessLighterByMoreThanTheSlack) {
+    struct Case {
+        std::int64_t here, b, c;
+        const char* expected;
+    };
+    // The asking client counts off `here`'s load; the slack is 2, or an eighth of that load.
+    for (const Case& c : std::vector<Case>{{1, 0, 0, "a"},
+                                           {4, 1, 3, "a"},
+                                           {6, 1, 3, "b"},
+                                           {6, 4, 0, "c"},
+                                           {801, 701, 800, "a"},
+                                           {801, 699, 800, "b"}}) {
+        std::vector<DirectoryProcess> three{{"a", "h:1", c.here}, {"b", "h:2", c.b}, {"c", "h:3", c.c}};
+        EXPECT_EQ(RoomDirectory::leastLoaded(three, "a")->id, c.expected) << c.here << " " << c.b << " " << c.c;
+    }
+    EXPECT_EQ(RoomDirectory::leastLoaded({{"b", "h:2", 9}}, "a")->id, "b") << "not registered yet";
     EXPECT_EQ(RoomDirectory::leastLoaded({}, "a"), nullptr);
 }
 

@@ -77,6 +77,13 @@ void Cluster::run() {
     log_.info("process ", config_.processId, " joins the room directory as ", config_.publicAddress);
     std::unique_lock lock(mutex_);
     while (!stop_) {
+        // Between any two answers, so that a flood of questions never holds back
+        // the heartbeat (the records would expire) or the load others place by.
+        lock.unlock();
+        const Clock::time_point now = Clock::now();
+        heartbeat(now);
+        refresh(now);
+        lock.lock();
         if (!questions_.empty()) {
             ClusterQuestion question = std::move(questions_.front());
             questions_.pop_front();
@@ -86,13 +93,7 @@ void Cluster::run() {
             answers_.push_back(std::move(a));
             continue;
         }
-        lock.unlock();
-        const Clock::time_point now = Clock::now();
-        heartbeat(now);
-        refresh(now);
-        lock.lock();
-        if (stop_ || !questions_.empty()) continue;
-        wake_.wait_for(lock, std::min<Clock::duration>(kPublishGap, config_.refresh));
+        if (!stop_) wake_.wait_for(lock, std::min<Clock::duration>(kPublishGap, config_.refresh));
     }
 }
 

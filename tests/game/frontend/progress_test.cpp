@@ -1,4 +1,5 @@
 // Progress keys as the menu creates and reads them, and what they unlock.
+#include <cstdio>
 #include <set>
 
 #include "game/core/progress.h"
@@ -107,6 +108,23 @@ TEST_F(ProgressTest, LevelButtonsCarryTheirBuildIndex) {
         click(c.button);
         EXPECT_EQ(Constant::Data::NextSceneIndex, c.buildIndex) << c.button;
         EXPECT_EQ(scene(), "LoadingScene") << c.button;
+    }
+}
+
+// Both series are shipped whole, in order: every build index from easy level 1 to
+// normal level 30 is a level, named by its series and number, so Next and the grids
+// never meet a missing level.
+TEST(LevelSeries, EveryBuildIndexOfBothSeriesIsItsLevel) {
+    Runtime runtime;
+    runtime.scenes().loadSceneList(EF_CONTENT_DIR);
+    for (int index = scenes::kEasyFirstIndex; index <= scenes::kLastLevelIndex; ++index) {
+        const SceneEntry* e = runtime.scenes().findEntry(index);
+        ASSERT_NE(e, nullptr) << "no level at build index " << index;
+        const bool easy = index < scenes::kNormalFirstIndex;
+        const int level = easy ? index - scenes::easyBuildIndex(0) : index - scenes::normalBuildIndex(0);
+        char name[16];
+        std::snprintf(name, sizeof name, "%s-%02d", easy ? "easy" : "normal", level);
+        EXPECT_EQ(e->name, name) << "build index " << index;
     }
 }
 

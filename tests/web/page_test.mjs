@@ -1,8 +1,11 @@
 // The browser build in a real headless Chromium: the page loads, easy level 1's
 // solution wins, the win is still stored after a reload (IndexedDB), a
-// screenshot of the level is not blank, and the page meets a desktop game in a
-// quick match through the room service's WebSocket listener.
-//   node tests/web/page_test.mjs [SCREENSHOT.png]
+// screenshot of the level is not blank, the page meets a desktop game in a
+// quick match through the room service's WebSocket listener, and a player's
+// inputs reach the game: two fingers on two on-screen controls at once, the
+// keyboard, a gamepad, the mouse, the back key and "quit", in a resized window
+// that keeps the 16:9 letterbox.
+//   node tests/web/page_test.mjs [SCREENSHOT.png]   (the letterbox's beside it: *-letterbox.png)
 // Needs build/web/site (scripts/build-web), the desktop build (build/default: the
 // game and emberfrost-server) and Chromium on PATH (or EF_CHROMIUM).
 import { spawn, execFileSync } from 'node:child_process';
@@ -87,6 +90,148 @@ const distinctColours = (page, png) => page.evaluate(async (dataUrl) => {
   return new Set(pixels).size;
 }, `data:image/png;base64,${png.toString('base64')}`);
 
+// The canvas's place in the window: 16:9, as large as the window allows, centred,
+// its drawing buffer as large as its place.
+const canvasBox = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('canvas');
+  const r = canvas.getBoundingClientRect();
+  return { x: r.x, y: r.y, width: r.width, height: r.height, bufferWidth: canvas.width, bufferHeight: canvas.height,
+           windowWidth: innerWidth, windowHeight: innerHeight };
+});
+
+function isLetterbox(b) {
+  const near = (a, c) => Math.abs(a - c) <= 1;
+  return Math.abs(b.width / b.height - 16 / 9) < 0.01 && (near(b.width, b.windowWidth) || near(b.height, b.windowHeight)) &&
+         near(2 * b.x + b.width, b.windowWidth) && near(2 * b.y + b.height, b.windowHeight) &&
+         near(b.bufferWidth, b.width) && near(b.bufferHeight, b.height);
+}
+
+// Resizes the window and gives the canvas's box once the game has followed (or after a second).
+async function resized(page, width, height) {
+  await page.setViewportSize({ width, height });
+  let box;
+  for (let i = 0; i < 20 && !isLetterbox(box = await canvasBox(page)); ++i) await page.waitForTimeout(50);
+  return box;
+}
+
+// A point of the game's 1280x720 design in the page.
+const onCanvas = (box, x, y) => ({ x: box.x + x * box.width / 1280, y: box.y + y * box.height / 720 });
+const kRightControl = [255, 625], kJumpControl = [1185, 625];  // easy-01's on-screen controls
+const kPadRight = 15, kPadSouth = 0;  // buttons of the standard gamepad layout
+
+// Headless Chromium has no gamepad: the page sees one that the test holds (navigator.getGamepads).
+function installTestPad() {
+  const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  navigator.getGamepads = () => [pad];
+  window.testPad = pad;
+}
+const holdPadButtons = (page, buttons, down) => page.evaluate(([buttons, down]) => {
+  for (const b of buttons) window.testPad.buttons[b] = { pressed: down, touched: down, value: down ? 1 : 0 };
+  window.testPad.timestamp++;
+}, [buttons, down]);
+
+// Each way holds "right" and "jump" together until the game ends (the script sees the
+// character leave the ground and run on onto the step), then lets go.
+const holdRightAndJump = {
+  'two fingers': async (page, box, touch) => {
+    const right = { id: 1, ...onCanvas(box, ...kRightControl) }, jump = { id: 2, ...onCanvas(box, ...kJumpControl) };
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [right] });
+    await page.waitForTimeout(200);
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [right, jump] });
+    return () => touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  },
+  keyboard: async (page) => {
+    await page.keyboard.down('ArrowRight');
+    await page.waitForTimeout(200);
+    await page.keyboard.down('ArrowUp');
+    return async () => { await page.keyboard.up('ArrowUp'); await page.keyboard.up('ArrowRight'); };
+  },
+  gamepad: async (page) => {
+    await holdPadButtons(page, [kPadRight], true);
+    await page.waitForTimeout(200);
+    await holdPadButtons(page, [kPadSouth], true);
+    return () => holdPadButtons(page, [kPadRight, kPadSouth], false);
+  },
+};
+// The fire character takes the input at x 4.00 on the floor (y -7.40); running alone stops
+// at the step's wall (x 5.02), jumping alone stays at x 4.00: only both together climb it.
+const runAndJumpScript = '10 press btnSwap\n14 release btnSwap\nuntil fire y >= -7\nuntil fire x >= 6\n1 quit\n';
+const kHoldMs = 5000;  // running and jumping climb the step within a second or two
+
+// Resolves once the page has logged a line matching `pattern`.
+const logged = (page, pattern, timeoutMs) => new Promise((resolve, reject) => {
+  const timer = setTimeout(() => reject(new Error(`the page never logged ${pattern}`)), timeoutMs);
+  page.on('console', function look(m) {
+    if (!pattern.test(m.text())) return;
+    clearTimeout(timer);
+    page.off('console', look);
+    resolve();
+  });
+});
+
+async function playerInput(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  await context.addInitScript(installTestPad);
+  const page = await context.newPage();
+  const touch = await context.newCDPSession(page);
+  try {
+    check(await playUntilExit(page, url, 'frames=2', 60000) === 0, 'a page with touch and a gamepad starts');
+    await page.evaluate((script) => new Promise((resolve) => {
+      FS.writeFile('/data/run-and-jump.script', script);
+      FS.syncfs(false, resolve);
+    }), runAndJumpScript);
+
+    for (const [way, hold] of Object.entries(holdRightAndJump)) {
+      await page.goto(`${url}?scene=${kEasy01}&replay=/data/run-and-jump.script`);
+      await page.waitForFunction(() => window.emberfrost && window.emberfrost.firstFrameMs !== null, null, { timeout: 60000 });
+      let box = await canvasBox(page);
+      if (way === 'two fingers') {
+        // A resized window keeps the letterbox, and the fingers find the controls in it.
+        for (const [width, height] of [[900, 900], [1600, 600]]) {
+          box = await resized(page, width, height);
+          check(isLetterbox(box), `a ${width}x${height} window keeps the 16:9 letterbox (${JSON.stringify(box)})`);
+        }
+        await page.screenshot({ path: shotPath.replace(/\.png$/, '-letterbox.png') });
+        // Sound and full screen wait for a first tap (a touch counts as the user's once it ends).
+        await page.evaluate(() => Module.SDL2.audioContext.suspend());
+        const middle = { id: 1, ...onCanvas(box, 640, 300) };
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [middle] });
+        await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await page.waitForTimeout(300);
+        check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running', 'a tap starts the sound');
+        check(await page.evaluate(() => document.fullscreenElement === document.documentElement), 'a tap makes the page full screen');
+        box = await canvasBox(page);
+      }
+      const letGo = await hold(page, box, touch);
+      await page.waitForFunction(() => window.emberfrost.exitCode !== null, null, { timeout: kHoldMs, polling: 50 })
+        .catch(() => {});
+      await letGo();
+      check(await page.evaluate(() => window.emberfrost.exitCode) === 0, `${way} hold right and jump at once: the character runs and jumps`);
+      await page.setViewportSize({ width: 1280, height: 720 });
+    }
+
+    // The back key pauses the level; the mouse picks "Menu"; the back key asks to quit; "Quit" ends the game.
+    await page.goto(`${url}?scene=${kEasy01}`);
+    await page.waitForFunction(() => window.emberfrost && window.emberfrost.firstFrameMs !== null, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    await page.goBack();
+    await page.waitForTimeout(300);
+    const menu = logged(page, /scene MainMenu \(1\) loaded/, 20000);
+    await page.mouse.click(770, 470);
+    await menu;
+    await page.waitForTimeout(500);
+    await page.goBack();
+    await page.waitForTimeout(300);
+    await page.mouse.click(510, 490);
+    await page.waitForFunction(() => window.emberfrost.exitCode !== null, null, { timeout: 10000, polling: 100 });
+    check(await page.evaluate(() => window.emberfrost.exitCode) === 0 && page.url().includes(`scene=${kEasy01}`),
+          'the back key pauses the level, the mouse opens the menu, the back key and "Quit" end the game in the page');
+  } finally {
+    await context.close();
+  }
+}
+
 const { server, url } = await startServer();
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync'];
@@ -132,6 +277,8 @@ try {
   check(await playUntilExit(page, url, 'frames=2', 60000) === 0, 'the reloaded page runs');
   check((await readProgress(page)).saveEasyModeScence === kEasy01, 'the win survives a reload');
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join('; ') : ''}`);
+
+  await playerInput(browser, url);
 
   // Online: a desktop game opens a quick match; the page joins it over WebSocket.
   const work = mkdtempSync(join(tmpdir(), 'ef-web-online-'));

@@ -203,6 +203,23 @@ async function playerInput(browser, url) {
         check(await page.evaluate(() => document.fullscreenElement === document.documentElement), 'a tap makes the page full screen');
         box = await canvasBox(page);
       }
+      if (way === 'keyboard') {
+        // F11 makes the canvas full screen and back, to the letterbox it had. The game asks on
+        // the frame after the key goes down; the browser grants it on the key's release.
+        const fullscreenId = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+        const pressF11 = async () => {
+          await page.keyboard.down('F11');
+          await page.waitForTimeout(100);
+          await page.keyboard.up('F11');
+        };
+        await pressF11();
+        await page.waitForFunction(() => document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+        check(await fullscreenId() === 'canvas', 'F11 makes the canvas full screen');
+        await pressF11();
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+        box = await resized(page, 1280, 720);
+        check(!await fullscreenId() && isLetterbox(box), 'F11 again leaves full screen for the letterbox');
+      }
       const letGo = await hold(page, box, touch);
       await page.waitForFunction(() => window.emberfrost.exitCode !== null, null, { timeout: kHoldMs, polling: 50 })
         .catch(() => {});

@@ -116,7 +116,8 @@ async function resized(page, width, height) {
 
 // A point of the game's 1280x720 design in the page.
 const onCanvas = (box, x, y) => ({ x: box.x + x * box.width / 1280, y: box.y + y * box.height / 720 });
-const kRightControl = [255, 625], kJumpControl = [1185, 625];  // easy-01's on-screen controls
+const kRightControl = [255, 625], kJumpControl = [1185, 625];  // the level's on-screen controls
+const kPauseMenuButton = [770, 470], kQuitButton = [510, 490];  // "Menu" of the level's pause, "Quit" of the menu's
 const kPadRight = 15, kPadSouth = 0;  // buttons of the standard gamepad layout
 
 // Headless Chromium has no gamepad: the page sees one that the test holds (navigator.getGamepads).
@@ -235,12 +236,12 @@ async function playerInput(browser, url) {
     await page.goBack();
     await page.waitForTimeout(300);
     const menu = logged(page, /scene MainMenu \(1\) loaded/, 20000);
-    await page.mouse.click(770, 470);
+    await page.mouse.click(...kPauseMenuButton);  // the window is 1280x720: design pixels
     await menu;
     await page.waitForTimeout(500);
     await page.goBack();
     await page.waitForTimeout(300);
-    await page.mouse.click(510, 490);
+    await page.mouse.click(...kQuitButton);
     await page.waitForFunction(() => window.emberfrost.exitCode !== null, null, { timeout: 10000, polling: 100 });
     check(await page.evaluate(() => window.emberfrost.exitCode) === 0 && page.url().includes(`scene=${kEasy01}`),
           'the back key pauses the level, the mouse opens the menu, the back key and "Quit" end the game in the page');

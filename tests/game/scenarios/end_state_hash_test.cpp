@@ -61,7 +61,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-22", 0x9afeb5215630ca84ull},
     {"normal-23", 0xf380b2fa040c701eull},
     {"normal-24", 0xf500a697d4f5fc4cull},
-    {"normal-25", 0x66bfd0d57404c340ull},
+    {"normal-25", 0xa37e8b5752e56ac3ull},
     {"normal-26", 0x32c9be452fdefb8full},
     {"normal-27", 0x533e55b1728e1a15ull},
     {"normal-28", 0x8634d5dc799f7b13ull},

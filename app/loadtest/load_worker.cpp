@@ -34,12 +34,14 @@ struct LoadWorker::Player {
     float x = 0;
     KeyPair keys;
     std::optional<Seal> seal;
+    std::string seatToken;  // to claim on the process it was sent to
 };
 
 LoadWorker::LoadWorker(const std::vector<ENetAddress>& servers, int firstPlayer, int count, Pattern pattern)
     : pattern_(pattern) {
     ensureEnetInitialized();
-    host_ = enet_host_create(nullptr, count, kChannelCount, 0, 0);
+    // Twice the players: a player sent to another process connects anew.
+    host_ = enet_host_create(nullptr, static_cast<std::size_t>(count) * 2, kChannelCount, 0, 0);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     players_.resize(count);
@@ -75,6 +77,11 @@ void LoadWorker::run(const std::atomic<bool>& stop, const std::atomic<bool>& mea
         Clock::time_point now = Clock::now();
         bool measuring = measure.load(std::memory_order_relaxed);
         while (result > 0) {
+            if (!event.peer->data) {  // a connection left for another process
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                result = enet_host_check_events(host_, &event);
+                continue;
+            }
             Player& p = *static_cast<Player*>(event.peer->data);
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 send(p, msg::Hello{kProtocolVersion, kDefaultAppId, "load", "p" + std::to_string(p.index),
@@ -126,7 +133,10 @@ void LoadWorker::handle(Player& p, const ServerMessage& message, Clock::time_poi
     if (const auto* welcome = std::get_if<msg::Welcome>(&message)) {
         if (welcome->key != PublicKey{}) p.seal = Seal::agree(Seal::Side::Client, p.keys, welcome->key);
         p.ready = true;
-        p.nextJoin = now;
+        if (p.seatToken.empty()) p.nextJoin = now;
+        else send(p, msg::ClaimSeat{p.seatToken});
+    } else if (const auto* sent = std::get_if<msg::Redirect>(&message)) {
+        redirect(p, *sent);
     } else if (const auto* joined = std::get_if<msg::RoomJoined>(&message)) {
         p.inRoom = true;
         p.number = joined->local;
@@ -177,6 +187,24 @@ void LoadWorker::tick(Player& p, Clock::time_point now) {
         std::int32_t to = pattern_ == Pattern::Echo ? p.number : p.partner;
         send(p, msg::CallRequest{kSceneView, RpcTarget::Participant, to, "ping", {seq}});
     }
+}
+
+void LoadWorker::redirect(Player& p, const msg::Redirect& m) {
+    const auto colon = m.address.rfind(':');
+    ENetAddress address;
+    if (colon == std::string::npos ||
+        !resolveAddress(m.address.substr(0, colon), static_cast<std::uint16_t>(std::stoi(m.address.substr(colon + 1))),
+                        address))
+        return;
+    enet_peer_disconnect_now(p.peer, static_cast<enet_uint32>(ErrorCode::Closed));
+    p.peer->data = nullptr;
+    p.peer = enet_host_connect(host_, &address, kChannelCount, 0);
+    if (!p.peer) return;
+    p.peer->data = &p;
+    p.ready = false;
+    p.seal.reset();
+    p.keys = KeyPair{};
+    p.seatToken = m.token;
 }
 
 }  // namespace ef::loadtest

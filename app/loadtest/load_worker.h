@@ -52,6 +52,8 @@ private:
     void answered(Player& p, const std::vector<net::Value>& args, Clock::time_point now, bool measure);
     void tick(Player& p, Clock::time_point now);
     void send(Player& p, const net::ClientMessage& m, std::uint8_t channel = net::kChannelReliable);
+    // Follows a room to the server process a cluster sends the player to.
+    void redirect(Player& p, const net::msg::Redirect& m);
 
     Pattern pattern_;
     ENetHost* host_ = nullptr;

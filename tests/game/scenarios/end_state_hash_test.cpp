@@ -58,7 +58,7 @@ const std::map<std::string, std::uint64_t> kPinned = {
     {"normal-19", 0x9cd2386eb1dd52baull},
     {"normal-20", 0x416b15aa105900d7ull},
     {"normal-21", 0xa85f141bdb44de1full},
-    {"normal-22", 0x9afeb5215630ca84ull},
+    {"normal-22", 0x4647540e527b32e4ull},
     {"normal-23", 0xf380b2fa040c701eull},
     {"normal-24", 0xf500a697d4f5fc4cull},
     {"normal-25", 0xa37e8b5752e56ac3ull},

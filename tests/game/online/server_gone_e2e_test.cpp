@@ -16,6 +16,9 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr auto kTimeout = std::chrono::milliseconds(ef::net::kLinkTimeoutMs);  // the link counts as lost
 constexpr auto kSeatKeep = seconds(20);  // the service's default: how long a game tries to resume
 constexpr auto kNoticeToMenu = seconds(5);
+// ENet counts a link lost after a timeout that stretches with a slow peer: under the
+// sanitizers beside other tests it took over 8 s after the kill (5.6 s alone).
+constexpr auto kLossSlack = seconds(10);
 
 // A room service and two games in a quick match on it.
 class ServerGoneTest : public OnlineEndToEnd {
@@ -39,8 +42,8 @@ TEST_F(ServerGoneTest, AGoneServerSendsBothGamesToTheMenuAndABackOneMatchesThemA
     // Each game first tries to resume its seat ("reconnecting"), then gives up.
     service->signal(SIGKILL);
     const auto killed = Clock::now();
-    ASSERT_TRUE(master->waitFor("notice: online.reconnecting", killed + kTimeout + seconds(3))) << master->output();
-    ASSERT_TRUE(guest->waitFor("notice: online.reconnecting", killed + kTimeout + seconds(3))) << guest->output();
+    ASSERT_TRUE(master->waitFor("notice: online.reconnecting", killed + kTimeout + kLossSlack)) << master->output();
+    ASSERT_TRUE(guest->waitFor("notice: online.reconnecting", killed + kTimeout + kLossSlack)) << guest->output();
     std::printf("lost link noticed by both after %.0f ms\n", Millis(Clock::now() - killed).count());
     const auto lost = killed + kTimeout;
     ASSERT_TRUE(master->waitFor("notice: online.serverGone", lost + kSeatKeep + seconds(5))) << master->output();

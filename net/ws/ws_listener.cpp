@@ -215,9 +215,8 @@ int WebSocketListener::serve(lws* wsi, int reason, void* in, std::size_t len) {
             {
                 std::lock_guard lock(mutex_);
                 outgoing_[s->id] = Outgoing{};
-                incoming_.push_back({ListenerEvent::Kind::Connected, s->id, 0, {}, std::move(address), false});
             }
-            signalReady();
+            push({ListenerEvent::Kind::Connected, s->id, 0, {}, std::move(address), false});
             clients_.fetch_add(1, std::memory_order_relaxed);
             return 0;
         }
@@ -263,9 +262,8 @@ int WebSocketListener::serve(lws* wsi, int reason, void* in, std::size_t len) {
                 std::lock_guard lock(mutex_);
                 outgoing_.erase(s->id);
                 pending_.erase(s->id);
-                incoming_.push_back({ListenerEvent::Kind::Disconnected, s->id, 0, {}, {}, lost});
             }
-            signalReady();
+            push({ListenerEvent::Kind::Disconnected, s->id, 0, {}, {}, lost});
             sockets_.erase(s->id);
             clients_.fetch_sub(1, std::memory_order_relaxed);
             delete s;
